@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "console_sandbox.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace zeltest {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view openerLog = ".opened-files";
+
+// Single quotes keep every byte literal in the shell line that starts the program.
+std::string shellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string slurp(std::FILE* stream) {
+    std::string text;
+    std::array<char, 65536> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
+        text.append(buffer.data(), got);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+ConsoleSandbox::ConsoleSandbox() {
+    std::random_device seed;
+    m_root = fs::temp_directory_path() / ("zeltest-" + std::to_string(seed()) + "-" +
+                                          std::to_string(::getpid()));
+    fs::create_directories(m_root / ".bin");
+    const auto opener = m_root / ".bin" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << shellQuoted((m_root / openerLog).string())
+                          << "\n";
+    fs::permissions(opener, fs::perms::owner_all);
+}
+
+ConsoleSandbox::~ConsoleSandbox() {
+    std::error_code ignored;
+    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_root, ignored);
+}
+
+fs::path ConsoleSandbox::write(const fs::path& relative, std::string_view bytes) {
+    const auto file = m_root / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+std::string ConsoleSandbox::read(const fs::path& relative) const { return readBytes(m_root / relative); }
+
+bool ConsoleSandbox::exists(const fs::path& relative) const { return fs::exists(m_root / relative); }
+
+RunResult ConsoleSandbox::run(const fs::path& program, const std::vector<std::string>& arguments,
+                              const fs::path& workingDirectory) const {
+    const auto errorFile = m_root / ".stderr";
+    std::string command = "cd " + shellQuoted((m_root / workingDirectory).string()) +
+                          " && DISPLAY=:zeltest PATH=" + shellQuoted((m_root / ".bin").string()) +
+                          ":\"$PATH\" " + shellQuoted(program.string());
+    for (const auto& argument : arguments) {
+        command += " " + shellQuoted(argument);
+    }
+    command += " 2>" + shellQuoted(errorFile.string());
+
+    RunResult result;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        throw std::runtime_error("cannot start " + program.string());
+    }
+    result.standardOutput = slurp(pipe);
+    const int status = ::pclose(pipe);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.standardError = readBytes(errorFile);
+    fs::remove(errorFile);
+    return result;
+}
+
+std::vector<std::string> ConsoleSandbox::openedFiles() const {
+    std::vector<std::string> files;
+    // The opener runs detached; give it a moment to leave its trace.
+    for (int attempt = 0; attempt < 50 && !fs::exists(m_root / openerLog); ++attempt) {
+        ::usleep(10'000);
+    }
+    std::ifstream log(m_root / openerLog);
+    for (std::string line; std::getline(log, line);) {
+        files.push_back(line);
+    }
+    return files;
+}
+
+std::string_view lineEndingName(LineEnding ending) {
+    switch (ending) {
+        case LineEnding::Lf:
+            return "LF";
+        case LineEnding::CrLf:
+            return "CRLF";
+        case LineEnding::Cr:
+            return "CR";
+    }
+    return "?";
+}
+
+std::string withLineEndings(std::string_view lfText, LineEnding ending) {
+    const std::string_view replacement = ending == LineEnding::CrLf ? "\r\n"
+                                         : ending == LineEnding::Cr ? "\r"
+                                                                    : "\n";
+    std::string text;
+    text.reserve(lfText.size() * 2);
+    for (char c : lfText) {
+        if (c == '\n') {
+            text += replacement;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::vector<GoldenCase> loadGoldenCases(const fs::path& folder) {
+    std::vector<GoldenCase> cases;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".zel") {
+            continue;
+        }
+        auto expected = entry.path();
+        expected.replace_extension(".expected");
+        cases.push_back({entry.path().stem().string(), readBytes(entry.path()), readBytes(expected)});
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const GoldenCase& a, const GoldenCase& b) { return a.name < b.name; });
+    return cases;
+}
+
+}  // namespace zeltest

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text_lines.h"
+
+namespace {
+
+std::vector<std::string> linesOf(std::string_view text, zel::CtrlZRule rule) {
+    std::vector<std::string> lines;
+    zel::forEachLine(text, rule, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+struct LineCase {
+    std::string text;
+    zel::CtrlZRule rule;
+    std::vector<std::string> lines;
+};
+
+class LineSplitting : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineSplitting, YieldsTheLinesWithoutTheirEndings) {
+    EXPECT_EQ(linesOf(GetParam().text, GetParam().rule), GetParam().lines);
+}
+
+constexpr auto ends = zel::CtrlZRule::EndsText;
+constexpr auto ordinary = zel::CtrlZRule::Ordinary;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineSplitting,
+    ::testing::Values(LineCase{"", ends, {}}, LineCase{"\n", ends, {""}},
+                      LineCase{"a\nb\n", ends, {"a", "b"}}, LineCase{"a\nb", ends, {"a", "b"}},
+                      LineCase{"a\r\nb\r\n", ends, {"a", "b"}}, LineCase{"a\rb\r", ends, {"a", "b"}},
+                      LineCase{"a\r\rb", ends, {"a", "", "b"}},
+                      LineCase{"a\n\r\nb", ends, {"a", "", "b"}},
+                      LineCase{"a\r\n\rb\n\n", ends, {"a", "", "b", ""}},
+                      LineCase{"ab\x1a" "cd\nef\n", ends, {"ab"}},
+                      LineCase{"ab\n\x1a", ends, {"ab"}}, LineCase{"\x1a\x1a", ends, {}},
+                      LineCase{"ab\x1a" "cd\nef", ordinary, {"ab\x1a" "cd", "ef"}},
+                      LineCase{std::string("a\0b\nc", 5), ends, {std::string("a\0b", 3), "c"}}));
+
+TEST(LineSplitting, LongTextWithoutCarriageReturnsIsSplitAtEveryLineFeed) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) {
+        text += std::to_string(i) + "\n";
+    }
+    const auto lines = linesOf(text, ends);
+    ASSERT_EQ(lines.size(), 10000u);
+    EXPECT_EQ(lines[9999], "9999");
+}
+
+}  // namespace
