@@ -32,6 +32,8 @@ DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes);
 
 // The inverse of decodeDocumentBytes.
 QByteArray encodeDocumentBytes(QByteArrayView editorBytes, const DocumentFormat& format);
+// The same; without a BOM the result shares the bytes instead of copying them.
+QByteArray encodeDocumentBytes(const QByteArray& editorBytes, const DocumentFormat& format);
 
 // Both return an empty text on success, otherwise the system's reason.
 QString readDocumentFile(const QString& path, QByteArray& bytes);

@@ -6,12 +6,22 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "changemarks.h"
 #include "documentfile.h"
+#include "editorgutter.h"
+#include "editorkeys.h"
+#include "editorundolimit.h"
 
 class SourceEditor : public QsciScintilla {
     Q_OBJECT
 
 public:
+    static constexpr int kUndoLimit = 1024;
+    static constexpr int kBlockIndent = 2;
+    static constexpr int kRightMarginColumn = 80;
+    static constexpr int kTabWidth = 4;
+    static constexpr int kWordHighlightIndicator = 8;
+
     explicit SourceEditor(QWidget* parent = nullptr);
 
     // Replaces the whole text with a document; undo history and change marks
@@ -36,7 +46,63 @@ public:
     int fontPointSize() const;
     void setFontPointSize(int points);
 
+    ChangeMark changeMarkOfLine(int line);
+    bool isWordHighlightOn() const { return m_wordHighlightOn; }
+
+    // Undo stops after kUndoLimit steps in a row.
+    void undo() override;
+    void redo() override;
+
 signals:
     // Every change of the text (textChanged() is not sent: see the source).
     void documentChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void configureText();
+    void configureBehaviour();
+    void onEngineModification(int position, int type, const char* text, int length);
+    QString decodedText(QByteArrayView bytes) const;
+    void scheduleChangeCompletion();
+    void completeChange();
+
+    bool claimsKey(const QKeyEvent& event) const;
+    void runCommand(const KeyBinding& binding);
+    void runEngineCommand(int message);
+    void insertLineKeepingCaret();
+    void indentBlock(int columns);
+    void moveToVisibleLine(bool bottom, bool extend);
+    void extendColumnTo(long position);
+    long visibleLinePosition(bool bottom) const;
+    void setSelectionMode(int mode);
+    void setBookmark(int number);
+    void goToBookmark(int number);
+    void toggleWordHighlight();
+    void trimLeftLine(long previousLine);
+    long trailingBlankStart(long line) const;
+    QMouseEvent engineMouseEvent(const QMouseEvent& event) const;
+    void applyTextFont();
+
+    QFont m_textFont;
+    DocumentFormat m_format;
+    ChangeMarks m_changeMarks;
+    EditorGutter m_gutter;
+    EditorUndoLimit m_undoLimit{kUndoLimit};
+    bool m_markedModified = false;
+    bool m_loading = false;
+    bool m_textChanged = false;
+    bool m_completionQueued = false;
+    bool m_wordHighlightOn = false;
 };

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editorgutter.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "changemarks.h"
+#include "editorengine.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Sizes are designed in pixels at 120 dpi; Qt's device-independent pixels are
+// at 96 dpi.
+constexpr double kDesignPixelToDip = 0.8;
+constexpr std::array<double, 5> kDesignWidths = {30, 23, 5, 3, 13};  // in GutterPart order
+constexpr int kLineNumberPadding = 4;  // the engine's gap right of the number, and a little air
+constexpr double kLineNumberPointSize = 8;
+constexpr int kMinimumLineNumberDigits = 2;
+
+const QColor kSeparatorBackground(Qt::white);
+const QColor kGray(128, 128, 128);
+
+int margin(GutterPart part) {
+    return static_cast<int>(part);
+}
+
+// Rounding each part's edges rather than each width keeps the gutter's total
+// as designed.
+int roundedEdge(std::size_t partsBefore) {
+    double designEdge = 0;
+    for (std::size_t part = 0; part < partsBefore; ++part) {
+        designEdge += kDesignWidths[part];
+    }
+    return static_cast<int>(std::lround(designEdge * kDesignPixelToDip));
+}
+
+int digitCount(long number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+QColor buttonFace() {
+    return QApplication::palette().color(QPalette::Button);
+}
+
+}  // namespace
+
+EditorGutter::EditorGutter(QsciScintillaBase& engine) : m_engine(engine) {}
+
+int EditorGutter::designedWidth(GutterPart part) {
+    const auto index = static_cast<std::size_t>(part);
+    return roundedEdge(index + 1) - roundedEdge(index);
+}
+
+void EditorGutter::configure() {
+    sendToEngine(m_engine, Sci::SCI_SETMARGINS, 5);
+    const struct {
+        GutterPart part;
+        int type;
+        long markerMask;
+    } parts[] = {
+        {GutterPart::Marks, Sci::SC_MARGIN_SYMBOL, kBookmarkMask},
+        {GutterPart::LineNumbers, Sci::SC_MARGIN_NUMBER, 0},
+        {GutterPart::ChangeMarks, Sci::SC_MARGIN_SYMBOL, ChangeMarks::kMarkerMask},
+        {GutterPart::Separator, Sci::SC_MARGIN_COLOUR, 0},
+        {GutterPart::FoldMarks, Sci::SC_MARGIN_SYMBOL, Sci::SC_MASK_FOLDERS},
+    };
+    for (const auto& part : parts) {
+        sendToEngine(m_engine, Sci::SCI_SETMARGINTYPEN, margin(part.part), part.type);
+        sendToEngine(m_engine, Sci::SCI_SETMARGINMASKN, margin(part.part), part.markerMask);
+        sendToEngine(m_engine, Sci::SCI_SETMARGINWIDTHN, margin(part.part),
+                     designedWidth(part.part));
+        sendToEngine(m_engine, Sci::SCI_SETMARGINSENSITIVEN, margin(part.part), 0);
+    }
+    m_engine.SendScintilla(Sci::SCI_SETMARGINBACKN,
+                           static_cast<unsigned long>(margin(GutterPart::Separator)),
+                           kSeparatorBackground);
+
+    // Symbol and number parts are painted in the line-number style's colours.
+    m_engine.SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER, buttonFace());
+    m_engine.SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, QColor(Qt::black));
+    const QByteArray family = QApplication::font().family().toUtf8();
+    sendTextToEngine(m_engine, Sci::SCI_STYLESETFONT, Sci::STYLE_LINENUMBER, family.constData());
+    sendToEngine(m_engine, Sci::SCI_STYLESETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER,
+                 std::lround(kLineNumberPointSize * double{Sci::SC_FONT_SIZE_MULTIPLIER}));
+    sendToEngine(m_engine, Sci::SCI_STYLESETBOLD, Sci::STYLE_LINENUMBER, 0);
+
+    m_engine.SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1UL, buttonFace());
+    m_engine.SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1UL, buttonFace());
+    for (int marker = int{Sci::SC_MARKNUM_FOLDEREND}; marker <= int{Sci::SC_MARKNUM_FOLDEROPEN};
+         ++marker) {
+        m_engine.SendScintilla(Sci::SCI_MARKERSETFORE, static_cast<unsigned long>(marker), kGray);
+        m_engine.SendScintilla(Sci::SCI_MARKERSETBACK, static_cast<unsigned long>(marker), kGray);
+    }
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void EditorGutter::updateLineNumberWidth() {
+    const int digits = std::max(kMinimumLineNumberDigits,
+                                digitCount(sendToEngine(m_engine, Sci::SCI_GETLINECOUNT)));
+    if (digits == m_lineNumberDigits) {
+        return;
+    }
+    m_lineNumberDigits = digits;
+    sendToEngine(m_engine, Sci::SCI_SETMARGINWIDTHN, margin(GutterPart::LineNumbers),
+                 lineNumberWidthFor(digits));
+}
+
+int EditorGutter::lineNumberWidthFor(int digits) const {
+    const QByteArray widestNumber(digits, '9');
+    const long textWidth = sendTextToEngine(m_engine, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
+                                            widestNumber.constData());
+    return std::max(designedWidth(GutterPart::LineNumbers),
+                    static_cast<int>(textWidth) + kLineNumberPadding);
+}
+
+void EditorGutter::paintSeparatorLine(QPainter& painter, int height) const {
+    long left = 0;
+    for (int part = 0; part < margin(GutterPart::Separator); ++part) {
+        left += sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, part);
+    }
+    const long width =
+        sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, margin(GutterPart::Separator));
+    const int x = static_cast<int>(left + width / 2);
+    painter.setPen(kGray);
+    painter.drawLine(x, 0, x, height);
+}

@@ -1,0 +1,569 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sourceeditor.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "editoraccessible.h"
+#include "editorengine.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The text font is designed 19 pixels high at 120 dpi: 11.4 points.
+constexpr double kDesignFontPixels = 19;
+constexpr double kDesignDotsPerInch = 120;
+constexpr double kPointsPerInch = 72;
+constexpr double kDefaultPointSize = kDesignFontPixels * kPointsPerInch / kDesignDotsPerInch;
+const char* const kFontFamily = "Courier New";
+const QColor kRightMarginColour(192, 192, 192);
+const QColor kWordHighlightColour(0, 120, 215);
+
+// Only the notifications sent before a change: the engine's accessibility
+// code counts characters from the start of the text for each notification
+// of a done insertion or deletion, which makes every edit cost time in
+// proportion to the text.
+constexpr long kModificationEvents = Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+
+int engineCodePage(const DocumentFormat& format) {
+    return format.utf8 ? Sci::SC_CP_UTF8 : 0;
+}
+
+int engineLineEnds(LineEndStyle style) {
+    switch (style) {
+        case LineEndStyle::CrLf:
+            return Sci::SC_EOL_CRLF;
+        case LineEndStyle::Cr:
+            return Sci::SC_EOL_CR;
+        case LineEndStyle::Lf:
+            break;
+    }
+    return Sci::SC_EOL_LF;
+}
+
+const char* lineEndText(long engineEolMode) {
+    if (engineEolMode == Sci::SC_EOL_CRLF) {
+        return "\r\n";
+    }
+    return engineEolMode == Sci::SC_EOL_CR ? "\r" : "\n";
+}
+
+bool isBlank(long character) {
+    return character == ' ' || character == '\t';
+}
+
+bool isUndoOrRedo(const KeyBinding& binding) {
+    return binding.command == EditorCommand::Undo || binding.command == EditorCommand::Redo;
+}
+
+}  // namespace
+
+SourceEditor::SourceEditor(QWidget* parent)
+    : QsciScintilla(parent), m_changeMarks(*this), m_gutter(*this) {
+    EditorAccessible::installFor(staticMetaObject.className());
+    setAccessibleName(QStringLiteral("Editor"));
+    configureText();
+    configureBehaviour();
+    m_gutter.configure();
+    m_changeMarks.configureMarkers();
+    sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SourceEditor::onEngineModification);
+    clearDocument();
+}
+
+void SourceEditor::configureText() {
+    m_textFont = QFont(QString::fromLatin1(kFontFamily));
+    m_textFont.setStyleHint(QFont::TypeWriter);
+    m_textFont.setFixedPitch(true);
+    m_textFont.setBold(true);
+    m_textFont.setPointSizeF(kDefaultPointSize);
+    applyTextFont();
+    setColor(Qt::black);
+    setTabWidth(kTabWidth);
+    setIndentationsUseTabs(false);
+    setWhitespaceVisibility(WsInvisible);
+    setEdgeMode(EdgeLine);
+    setEdgeColumn(kRightMarginColumn);
+    setEdgeColor(kRightMarginColour);
+    sendToEngine(*this, SCI_INDICSETSTYLE, kWordHighlightIndicator, INDIC_ROUNDBOX);
+    SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kWordHighlightIndicator),
+                  kWordHighlightColour);
+}
+
+void SourceEditor::configureBehaviour() {
+    setAutoIndent(true);
+    setBraceMatching(SloppyBraceMatch);
+    setOverwriteMode(false);
+    sendToEngine(*this, SCI_SETVIRTUALSPACEOPTIONS,
+                 SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
+    sendToEngine(*this, SCI_USEPOPUP, SC_POPUP_NEVER);
+    // The key table below replaces the engine's own bindings.
+    sendToEngine(*this, SCI_CLEARALLCMDKEYS);
+    // Tab moves the focus between controls, but moving it skips the editor.
+    setFocusPolicy(Qt::ClickFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setCursor(Qt::IBeamCursor);
+}
+
+void SourceEditor::applyTextFont() {
+    const QByteArray family = m_textFont.family().toUtf8();
+    const long size = std::lround(m_textFont.pointSizeF() * double{SC_FONT_SIZE_MULTIPLIER});
+    for (const int style : {int(STYLE_DEFAULT), 0, int(STYLE_BRACELIGHT), int(STYLE_BRACEBAD)}) {
+        sendTextToEngine(*this, SCI_STYLESETFONT, style, family.constData());
+        sendToEngine(*this, SCI_STYLESETSIZEFRACTIONAL, style, size);
+        sendToEngine(*this, SCI_STYLESETBOLD, style, m_textFont.bold() ? 1 : 0);
+    }
+    QWidget::setFont(m_textFont);
+}
+
+void SourceEditor::loadDocument(const DecodedDocument& document) {
+    m_loading = true;
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
+    sendToEngine(*this, SCI_CLEARALL);
+    m_format = document.format;
+    sendToEngine(*this, SCI_SETCODEPAGE, engineCodePage(m_format));
+    sendToEngine(*this, SCI_SETEOLMODE, engineLineEnds(m_format.lineEnds));
+    sendTextToEngine(*this, SCI_APPENDTEXT, document.editorBytes.size(),
+                     document.editorBytes.constData());
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
+    sendToEngine(*this, SCI_EMPTYUNDOBUFFER);
+    sendToEngine(*this, SCI_SETSAVEPOINT);
+    sendToEngine(*this, SCI_GOTOPOS, 0);
+    sendToEngine(*this, SCI_CHOOSECARETX);
+    m_loading = false;
+    m_changeMarks.clear();
+    m_undoLimit.reset();
+    m_markedModified = false;
+    m_wordHighlightOn = false;
+    m_textChanged = true;
+    completeChange();
+}
+
+QByteArray SourceEditor::editorBytes() const {
+    const auto* characters =
+        static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArray(characters, sendToEngine(*this, SCI_GETLENGTH));
+}
+
+const DocumentFormat& SourceEditor::documentFormat() const {
+    return m_format;
+}
+
+void SourceEditor::clearDocument() {
+    loadDocument({QByteArray(), newDocumentFormat()});
+}
+
+void SourceEditor::replaceWholeText(const QByteArray& utf8Text) {
+    completeChange();
+    sendToEngine(*this, SCI_BEGINUNDOACTION);
+    sendToEngine(*this, SCI_TARGETWHOLEDOCUMENT);
+    sendTextToEngine(*this, SCI_REPLACETARGET, utf8Text.size(), utf8Text.constData());
+    sendToEngine(*this, SCI_ENDUNDOACTION);
+    completeChange();
+}
+
+bool SourceEditor::isDocumentModified() const {
+    return m_markedModified || sendToEngine(*this, SCI_GETMODIFY) != 0;
+}
+
+void SourceEditor::setDocumentModified(bool modified) {
+    m_markedModified = modified;
+    if (!modified) {
+        sendToEngine(*this, SCI_SETSAVEPOINT);
+    }
+}
+
+void SourceEditor::markSaved() {
+    m_changeMarks.markAllSaved();
+    setDocumentModified(false);
+}
+
+int SourceEditor::fontPointSize() const {
+    return static_cast<int>(std::lround(m_textFont.pointSizeF()));
+}
+
+void SourceEditor::setFontPointSize(int points) {
+    m_textFont.setPointSize(points);
+    applyTextFont();
+}
+
+ChangeMark SourceEditor::changeMarkOfLine(int line) {
+    completeChange();
+    return m_changeMarks.markOf(line);
+}
+
+void SourceEditor::undo() {
+    completeChange();
+    if (m_undoLimit.canUndo() && sendToEngine(*this, SCI_CANUNDO) != 0) {
+        sendToEngine(*this, SCI_UNDO);
+        m_undoLimit.recordUndo();
+    }
+    completeChange();
+}
+
+void SourceEditor::redo() {
+    completeChange();
+    if (sendToEngine(*this, SCI_CANREDO) != 0) {
+        sendToEngine(*this, SCI_REDO);
+        m_undoLimit.recordRedo();
+    }
+    completeChange();
+}
+
+void SourceEditor::onEngineModification(int position, int type, const char* text, int length) {
+    if (m_loading) {
+        return;
+    }
+    m_changeMarks.beforeChange(position);
+    if (type & SC_PERFORMED_USER) {
+        m_undoLimit.recordEdit();
+    }
+    if (QAccessible::isActive()) {
+        if (type & SC_MOD_BEFOREINSERT) {
+            EditorAccessible::announceInsert(*this, position,
+                                             decodedText(QByteArrayView(text, length)));
+        } else {
+            QByteArray removed(length + 1, '\0');
+            SendScintilla(SCI_GETTEXTRANGE, position, position + length, removed.data());
+            removed.truncate(length);
+            EditorAccessible::announceRemoval(*this, position, decodedText(removed));
+        }
+    }
+    m_textChanged = true;
+    scheduleChangeCompletion();
+}
+
+// Changes made outside the editor's own commands (drops, the engine's
+// messages) are completed once control is back in the event loop.
+QString SourceEditor::decodedText(QByteArrayView bytes) const {
+    return m_format.utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+void SourceEditor::scheduleChangeCompletion() {
+    if (!m_completionQueued) {
+        m_completionQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_completionQueued = false;
+            completeChange();
+        });
+    }
+}
+
+void SourceEditor::completeChange() {
+    m_changeMarks.completeChange();
+    if (m_textChanged) {
+        m_textChanged = false;
+        m_gutter.updateLineNumberWidth();
+        emit documentChanged();
+    }
+}
+
+bool SourceEditor::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (claimsKey(*keyEvent)) {
+            keyEvent->accept();
+            return true;
+        }
+        // Not the engine's default claims: the window's shortcuts get the rest.
+        return QAbstractScrollArea::event(event);
+    }
+    return QsciScintilla::event(event);
+}
+
+bool SourceEditor::claimsKey(const QKeyEvent& event) const {
+    if (findKeyBinding(editorKeysOf(event)) != nullptr) {
+        return true;
+    }
+    const auto modifiers = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const bool typing = modifiers == Qt::NoModifier ||
+                        modifiers == (Qt::ControlModifier | Qt::AltModifier);  // AltGr
+    return typing && !event.text().isEmpty() && event.text().front().isPrint();
+}
+
+bool SourceEditor::focusNextPrevChild(bool next) {
+    // The engine keeps Tab for itself; here Tab belongs to the window.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+    const long lineBefore =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    const KeyBinding* binding = findKeyBinding(editorKeysOf(*event));
+    if (binding != nullptr) {
+        runCommand(*binding);
+        event->accept();
+    } else if (claimsKey(*event)) {
+        QsciScintilla::keyPressEvent(event);
+    } else {
+        event->ignore();  // Tab, unbound keys: the window's
+        return;
+    }
+    completeChange();
+    if (binding == nullptr || !isUndoOrRedo(*binding)) {
+        trimLeftLine(lineBefore);
+    }
+}
+
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    QsciScintilla::inputMethodEvent(event);
+    completeChange();
+}
+
+// The engine makes X11's Ctrl+drag a column selection; here Alt+drag is, as
+// elsewhere, and Ctrl+click does nothing special.
+QMouseEvent SourceEditor::engineMouseEvent(const QMouseEvent& event) const {
+    Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::ControlModifier;
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    if (modifiers & Qt::AltModifier) {
+        modifiers = (modifiers & ~Qt::AltModifier) | Qt::ControlModifier;
+    }
+#endif
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(),
+                       event.globalPosition(), event.button(), event.buttons(), modifiers,
+                       event.pointingDevice());
+}
+
+void SourceEditor::mousePressEvent(QMouseEvent* event) {
+    const long lineBefore =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mousePressEvent(&mapped);
+    completeChange();
+    trimLeftLine(lineBefore);
+}
+
+void SourceEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mouseReleaseEvent(&mapped);
+    completeChange();
+}
+
+void SourceEditor::mouseMoveEvent(QMouseEvent* event) {
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mouseMoveEvent(&mapped);
+}
+
+void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mouseDoubleClickEvent(&mapped);
+}
+
+void SourceEditor::dropEvent(QDropEvent* event) {
+    QsciScintilla::dropEvent(event);
+    completeChange();
+}
+
+void SourceEditor::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();  // the editor has no context menu
+}
+
+void SourceEditor::paintEvent(QPaintEvent* event) {
+    QsciScintilla::paintEvent(event);
+    QPainter painter(viewport());
+    m_gutter.paintSeparatorLine(painter, viewport()->height());
+}
+
+void SourceEditor::runCommand(const KeyBinding& binding) {
+    switch (binding.command) {
+        case EditorCommand::Engine:
+            runEngineCommand(binding.argument);
+            break;
+        case EditorCommand::Undo:
+            undo();
+            break;
+        case EditorCommand::Redo:
+            redo();
+            break;
+        case EditorCommand::InsertLineKeepCaret:
+            insertLineKeepingCaret();
+            break;
+        case EditorCommand::IndentBlock:
+            indentBlock(kBlockIndent);
+            break;
+        case EditorCommand::UnindentBlock:
+            indentBlock(-kBlockIndent);
+            break;
+        case EditorCommand::PageTop:
+        case EditorCommand::PageTopExtend:
+            moveToVisibleLine(false, binding.command == EditorCommand::PageTopExtend);
+            break;
+        case EditorCommand::PageBottom:
+        case EditorCommand::PageBottomExtend:
+            moveToVisibleLine(true, binding.command == EditorCommand::PageBottomExtend);
+            break;
+        case EditorCommand::ColumnToPageTop:
+            extendColumnTo(visibleLinePosition(false));
+            break;
+        case EditorCommand::ColumnToPageBottom:
+            extendColumnTo(visibleLinePosition(true));
+            break;
+        case EditorCommand::ColumnToTextStart:
+            extendColumnTo(0);
+            break;
+        case EditorCommand::ColumnToTextEnd:
+            extendColumnTo(sendToEngine(*this, SCI_GETLENGTH));
+            break;
+        case EditorCommand::MatchingBracket:
+            moveToMatchingBrace();
+            break;
+        case EditorCommand::ToggleWordHighlight:
+            toggleWordHighlight();
+            break;
+        case EditorCommand::NormalSelectionMode:
+            setSelectionMode(SC_SEL_STREAM);
+            break;
+        case EditorCommand::ColumnSelectionMode:
+            setSelectionMode(SC_SEL_RECTANGLE);
+            break;
+        case EditorCommand::LineSelectionMode:
+            setSelectionMode(SC_SEL_LINES);
+            break;
+        case EditorCommand::GoToBookmark:
+            goToBookmark(binding.argument);
+            break;
+        case EditorCommand::SetBookmark:
+            setBookmark(binding.argument);
+            break;
+    }
+}
+
+void SourceEditor::runEngineCommand(int message) {
+    sendToEngine(*this, static_cast<unsigned int>(message));
+}
+
+void SourceEditor::insertLineKeepingCaret() {
+    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    sendTextToEngine(*this, SCI_INSERTTEXT, caret,
+                     lineEndText(sendToEngine(*this, SCI_GETEOLMODE)));
+}
+
+void SourceEditor::indentBlock(int columns) {
+    const long start = sendToEngine(*this, SCI_GETSELECTIONSTART);
+    const long end = sendToEngine(*this, SCI_GETSELECTIONEND);
+    const long firstLine = sendToEngine(*this, SCI_LINEFROMPOSITION, start);
+    long lastLine = sendToEngine(*this, SCI_LINEFROMPOSITION, end);
+    if (lastLine > firstLine && end == sendToEngine(*this, SCI_POSITIONFROMLINE, lastLine)) {
+        --lastLine;  // a selection ending at a line's start leaves that line alone
+    }
+    sendToEngine(*this, SCI_BEGINUNDOACTION);
+    for (long line = firstLine; line <= lastLine; ++line) {
+        const long indentation = sendToEngine(*this, SCI_GETLINEINDENTATION, line);
+        sendToEngine(*this, SCI_SETLINEINDENTATION, line, std::max(0L, indentation + columns));
+    }
+    sendToEngine(*this, SCI_ENDUNDOACTION);
+}
+
+long SourceEditor::visibleLinePosition(bool bottom) const {
+    long visibleLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
+    if (bottom) {
+        visibleLine += std::max(0L, sendToEngine(*this, SCI_LINESONSCREEN) - 1);
+    }
+    const long lastLine = sendToEngine(*this, SCI_GETLINECOUNT) - 1;
+    const long line = std::min(lastLine, sendToEngine(*this, SCI_DOCLINEFROMVISIBLE, visibleLine));
+    const long column = sendToEngine(*this, SCI_GETCOLUMN, sendToEngine(*this, SCI_GETCURRENTPOS));
+    return sendToEngine(*this, SCI_FINDCOLUMN, line, column);
+}
+
+void SourceEditor::moveToVisibleLine(bool bottom, bool extend) {
+    const long target = visibleLinePosition(bottom);
+    sendToEngine(*this, extend ? SCI_SETCURRENTPOS : SCI_GOTOPOS, target);
+    sendToEngine(*this, SCI_CHOOSECARETX);
+}
+
+void SourceEditor::extendColumnTo(long position) {
+    const bool rectangular = sendToEngine(*this, SCI_SELECTIONISRECTANGLE) != 0;
+    const long anchor = rectangular ? sendToEngine(*this, SCI_GETRECTANGULARSELECTIONANCHOR)
+                                    : sendToEngine(*this, SCI_GETANCHOR);
+    sendToEngine(*this, SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    sendToEngine(*this, SCI_SETRECTANGULARSELECTIONCARET, position);
+}
+
+void SourceEditor::setSelectionMode(int mode) {
+    sendToEngine(*this, SCI_SETSELECTIONMODE, mode);
+    if (mode == SC_SEL_STREAM && sendToEngine(*this, SCI_GETMOVEEXTENDSSELECTION) != 0) {
+        // Normal mode: caret keys move the caret again instead of extending.
+        sendToEngine(*this, SCI_SETSELECTIONMODE, mode);
+    }
+}
+
+void SourceEditor::setBookmark(int number) {
+    const long line =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    sendToEngine(*this, SCI_MARKERDELETEALL, number);
+    sendToEngine(*this, SCI_MARKERADD, line, number);
+}
+
+void SourceEditor::goToBookmark(int number) {
+    const long line = sendToEngine(*this, SCI_MARKERNEXT, 0, 1L << number);
+    if (line >= 0) {
+        sendToEngine(*this, SCI_GOTOLINE, line);
+    }
+}
+
+// Marks every occurrence of the word at the caret once, on the toggle, so no
+// edit or scroll pays for it.
+void SourceEditor::toggleWordHighlight() {
+    const long length = sendToEngine(*this, SCI_GETLENGTH);
+    sendToEngine(*this, SCI_SETINDICATORCURRENT, kWordHighlightIndicator);
+    sendToEngine(*this, SCI_INDICATORCLEARRANGE, 0, length);
+    if (m_wordHighlightOn) {
+        m_wordHighlightOn = false;
+        return;
+    }
+    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    const long wordStart = sendToEngine(*this, SCI_WORDSTARTPOSITION, caret, 1);
+    const long wordEnd = sendToEngine(*this, SCI_WORDENDPOSITION, caret, 1);
+    if (wordStart == wordEnd) {
+        return;
+    }
+    QByteArray word(wordEnd - wordStart + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, wordStart, wordEnd, word.data());
+    word.truncate(wordEnd - wordStart);
+    const long savedTargetStart = sendToEngine(*this, SCI_GETTARGETSTART);
+    const long savedTargetEnd = sendToEngine(*this, SCI_GETTARGETEND);
+    const long savedFlags = sendToEngine(*this, SCI_GETSEARCHFLAGS);
+    sendToEngine(*this, SCI_SETSEARCHFLAGS, SCFIND_MATCHCASE | SCFIND_WHOLEWORD);
+    sendToEngine(*this, SCI_SETTARGETRANGE, 0, length);
+    while (sendTextToEngine(*this, SCI_SEARCHINTARGET, word.size(), word.constData()) >= 0) {
+        const long found = sendToEngine(*this, SCI_GETTARGETSTART);
+        const long foundEnd = sendToEngine(*this, SCI_GETTARGETEND);
+        sendToEngine(*this, SCI_INDICATORFILLRANGE, found, foundEnd - found);
+        sendToEngine(*this, SCI_SETTARGETRANGE, foundEnd, length);
+    }
+    sendToEngine(*this, SCI_SETSEARCHFLAGS, savedFlags);
+    sendToEngine(*this, SCI_SETTARGETRANGE, savedTargetStart, savedTargetEnd);
+    m_wordHighlightOn = true;
+}
+
+// Trailing blanks go when the caret leaves a line changed since the last save;
+// untouched lines keep theirs, so a file opened and saved comes back as it was.
+void SourceEditor::trimLeftLine(long previousLine) {
+    const long caretLine =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    if (previousLine == caretLine || previousLine >= sendToEngine(*this, SCI_GETLINECOUNT) ||
+        m_changeMarks.markOf(previousLine) != ChangeMark::Unsaved) {
+        return;
+    }
+    const long lineEnd = sendToEngine(*this, SCI_GETLINEENDPOSITION, previousLine);
+    const long blanksStart = trailingBlankStart(previousLine);
+    if (blanksStart < lineEnd) {
+        sendToEngine(*this, SCI_DELETERANGE, blanksStart, lineEnd - blanksStart);
+        completeChange();
+    }
+}
+
+long SourceEditor::trailingBlankStart(long line) const {
+    const long lineStart = sendToEngine(*this, SCI_POSITIONFROMLINE, line);
+    long position = sendToEngine(*this, SCI_GETLINEENDPOSITION, line);
+    while (position > lineStart && isBlank(sendToEngine(*this, SCI_GETCHARAT, position - 1))) {
+        --position;
+    }
+    return position;
+}
