@@ -5,6 +5,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+
+// After windows.h, which it needs.
 #include <shellapi.h>
 #else
 #include <fcntl.h>

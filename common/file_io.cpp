@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -40,7 +39,8 @@ std::string displayName(const std::filesystem::path& file) {
     return std::string(text.begin(), text.end());
 }
 
-std::string readWholeFile(const std::filesystem::path& file) {
+void readFileInPieces(const std::filesystem::path& file,
+                      const std::function<void(std::string_view)>& onPiece) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         fail("read", file, EISDIR);
@@ -50,25 +50,29 @@ std::string readWholeFile(const std::filesystem::path& file) {
     if (!in) {
         fail("read", file, errno);
     }
-    std::string bytes;
-    const auto expected = std::filesystem::file_size(file, ec);
-    // The size is only a hint: the loop below also copes with files that grow
-    // or do not know their size.
-    std::size_t chunk = ec ? std::size_t{1} << 16 : static_cast<std::size_t>(expected) + 1;
-    std::size_t used = 0;
+    // Small enough to stay in the processor's cache while it is worked on.
+    std::string buffer(std::size_t{256} << 10, '\0');
     for (;;) {
-        bytes.resize(used + chunk);
-        const std::size_t got = std::fread(bytes.data() + used, 1, chunk, in.get());
-        used += got;
-        if (got < chunk) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
+        if (got > 0) {
+            onPiece(std::string_view(buffer.data(), got));
+        }
+        if (got < buffer.size()) {
             break;
         }
-        chunk = std::max<std::size_t>(chunk, std::size_t{1} << 16);
     }
     if (std::ferror(in.get())) {
         fail("read", file, errno ? errno : EIO);
     }
-    bytes.resize(used);
+}
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::string bytes;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec) {
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
+    readFileInPieces(file, [&](std::string_view piece) { bytes.append(piece); });
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ public:
 
 // The whole file as bytes.
 std::string readWholeFile(const std::filesystem::path& file);
+
+// Reads the file from start to end, handing each piece to `onPiece` as it
+// arrives, so a large file need not be held in memory.
+void readFileInPieces(const std::filesystem::path& file,
+                      const std::function<void(std::string_view)>& onPiece);
 
 // Replaces `file` with exactly `content`: written to a temporary file beside it
 // and renamed over it, so a failed write leaves any earlier file as it was.

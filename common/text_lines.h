@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zel {
@@ -11,52 +12,103 @@ inline constexpr char CtrlZ = '\x1a';
 // Whether byte 26 ends the text, as old text-file readers did.
 enum class CtrlZRule { EndsText, Ordinary };
 
-// The part of `text` that a reader sees under `rule`.
-inline std::string_view visibleText(std::string_view text, CtrlZRule rule) {
-    if (rule == CtrlZRule::Ordinary) {
-        return text;
-    }
-    const auto end = text.find(CtrlZ);
-    return end == std::string_view::npos ? text : text.substr(0, end);
-}
+// Splits a text that may arrive in pieces into lines, without their endings.
+// A line ends at LF, CR LF or a lone CR; a last line without an ending is
+// still a line; an ending at the very end adds no empty line; an empty text
+// has no lines.
+class LineSplitter {
+public:
+    explicit LineSplitter(CtrlZRule rule) : m_rule(rule) {}
 
-// Calls onLine(line) for every line of `text`, without its line ending. A line
-// ends at LF, CR LF or a lone CR; a last line without an ending is still a line;
-// an ending at the very end adds no empty line; an empty text has no lines.
+    template <class OnLine>
+    void feed(std::string_view piece, OnLine&& onLine);
+    // Delivers a last line that had no ending.
+    template <class OnLine>
+    void finish(OnLine&& onLine);
+
+private:
+    template <class OnLine>
+    void deliver(std::string_view lineOrTail, OnLine& onLine);
+
+    CtrlZRule m_rule;
+    bool m_ended = false;     // Ctrl-Z was seen
+    bool m_afterCr = false;   // the last piece ended with CR: an LF next belongs to it
+    std::string m_lineSoFar;  // a line that began in an earlier piece
+};
+
 template <class OnLine>
-void forEachLine(std::string_view text, CtrlZRule rule, OnLine&& onLine) {
-    text = visibleText(text, rule);
-    const char* p = text.data();
-    const char* const end = p + text.size();
+void LineSplitter::feed(std::string_view piece, OnLine&& onLine) {
+    if (m_ended) {
+        return;
+    }
+    if (m_rule == CtrlZRule::EndsText) {
+        if (const auto stop = piece.find(CtrlZ); stop != std::string_view::npos) {
+            piece = piece.substr(0, stop);
+            m_ended = true;
+        }
+    }
+    if (piece.empty()) {
+        return;
+    }
+    if (m_afterCr && piece.front() == '\n') {
+        piece.remove_prefix(1);
+    }
+    m_afterCr = false;
+    const char* p = piece.data();
+    const char* const end = p + piece.size();
     // The next CR and LF are remembered, so each byte is searched once even
     // when one of them is rare or absent.
     const auto next = [end](const char* from, char byte) {
         const void* hit = std::memchr(from, byte, static_cast<std::size_t>(end - from));
         return hit ? static_cast<const char*>(hit) : end;
     };
-    const char* nextCr = p;
-    const char* nextLf = p;
-    bool crSearched = false;
-    bool lfSearched = false;
+    const char* nextCr = next(p, '\r');
+    const char* nextLf = next(p, '\n');
     while (p < end) {
-        if (!crSearched || nextCr < p) {
-            nextCr = next(p, '\r');
-            crSearched = true;
-        }
-        if (!lfSearched || nextLf < p) {
-            nextLf = next(p, '\n');
-            lfSearched = true;
-        }
+        nextCr = nextCr < p ? next(p, '\r') : nextCr;
+        nextLf = nextLf < p ? next(p, '\n') : nextLf;
         const char* stop = nextCr < nextLf ? nextCr : nextLf;
-        onLine(std::string_view(p, static_cast<std::size_t>(stop - p)));
         if (stop == end) {
+            m_lineSoFar.append(p, end);
             return;
         }
+        deliver(std::string_view(p, static_cast<std::size_t>(stop - p)), onLine);
         p = stop + 1;
-        if (*stop == '\r' && p < end && *p == '\n') {
-            ++p;
+        if (*stop == '\r') {
+            if (p == end) {
+                m_afterCr = true;
+            } else if (*p == '\n') {
+                ++p;
+            }
         }
     }
+}
+
+template <class OnLine>
+void LineSplitter::finish(OnLine&& onLine) {
+    if (!m_lineSoFar.empty()) {
+        onLine(std::string_view(m_lineSoFar));
+        m_lineSoFar.clear();
+    }
+}
+
+template <class OnLine>
+void LineSplitter::deliver(std::string_view lineOrTail, OnLine& onLine) {
+    if (m_lineSoFar.empty()) {
+        onLine(lineOrTail);
+        return;
+    }
+    m_lineSoFar.append(lineOrTail);
+    onLine(std::string_view(m_lineSoFar));
+    m_lineSoFar.clear();
+}
+
+// Every line of a whole text.
+template <class OnLine>
+void forEachLine(std::string_view text, CtrlZRule rule, OnLine&& onLine) {
+    LineSplitter splitter(rule);
+    splitter.feed(text, onLine);
+    splitter.finish(onLine);
 }
 
 }  // namespace zel

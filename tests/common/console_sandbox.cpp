@@ -51,12 +51,12 @@ std::string readBytes(const fs::path& file) {
 
 ConsoleSandbox::ConsoleSandbox() {
     std::random_device seed;
-    m_root = fs::temp_directory_path() / ("zeltest-" + std::to_string(seed()) + "-" +
-                                          std::to_string(::getpid()));
+    m_root = fs::temp_directory_path() /
+             ("zeltest-" + std::to_string(seed()) + "-" + std::to_string(::getpid()));
     fs::create_directories(m_root / ".bin");
     const auto opener = m_root / ".bin" / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << shellQuoted((m_root / openerLog).string())
-                          << "\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> "
+                          << shellQuoted((m_root / openerLog).string()) << "\n";
     fs::permissions(opener, fs::perms::owner_all);
 }
 
@@ -69,13 +69,18 @@ ConsoleSandbox::~ConsoleSandbox() {
 fs::path ConsoleSandbox::write(const fs::path& relative, std::string_view bytes) {
     const auto file = m_root / relative;
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 
-std::string ConsoleSandbox::read(const fs::path& relative) const { return readBytes(m_root / relative); }
+std::string ConsoleSandbox::read(const fs::path& relative) const {
+    return readBytes(m_root / relative);
+}
 
-bool ConsoleSandbox::exists(const fs::path& relative) const { return fs::exists(m_root / relative); }
+bool ConsoleSandbox::exists(const fs::path& relative) const {
+    return fs::exists(m_root / relative);
+}
 
 RunResult ConsoleSandbox::run(const fs::path& program, const std::vector<std::string>& arguments,
                               const fs::path& workingDirectory) const {
@@ -102,9 +107,17 @@ RunResult ConsoleSandbox::run(const fs::path& program, const std::vector<std::st
 }
 
 std::vector<std::string> ConsoleSandbox::openedFiles() const {
+    return openedFilesAfter(2000);
+}
+
+bool ConsoleSandbox::nothingOpened() const {
+    return openedFilesAfter(150).empty();
+}
+
+std::vector<std::string> ConsoleSandbox::openedFilesAfter(int graceMilliseconds) const {
     std::vector<std::string> files;
-    // The opener runs detached; give it a moment to leave its trace.
-    for (int attempt = 0; attempt < 50 && !fs::exists(m_root / openerLog); ++attempt) {
+    for (int waited = 0; waited < graceMilliseconds && !fs::exists(m_root / openerLog);
+         waited += 10) {
         ::usleep(10'000);
     }
     std::ifstream log(m_root / openerLog);
@@ -150,7 +163,8 @@ std::vector<GoldenCase> loadGoldenCases(const fs::path& folder) {
         }
         auto expected = entry.path();
         expected.replace_extension(".expected");
-        cases.push_back({entry.path().stem().string(), readBytes(entry.path()), readBytes(expected)});
+        cases.push_back(
+            {entry.path().stem().string(), readBytes(entry.path()), readBytes(expected)});
     }
     std::sort(cases.begin(), cases.end(),
               [](const GoldenCase& a, const GoldenCase& b) { return a.name < b.name; });

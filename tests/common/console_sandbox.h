@@ -34,10 +34,15 @@ public:
     RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& workingDirectory = ".") const;
 
-    // The files the program handed to the desktop, in order, as passed.
+    // The files the program handed to the desktop, in order, as passed;
+    // waits a while for the detached opener to leave its trace.
     std::vector<std::string> openedFiles() const;
+    // True when, after a short grace time, nothing was handed to the desktop.
+    bool nothingOpened() const;
 
 private:
+    std::vector<std::string> openedFilesAfter(int graceMilliseconds) const;
+
     std::filesystem::path m_root;
 };
 

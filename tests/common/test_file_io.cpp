@@ -14,7 +14,8 @@ namespace {
 class FileIo : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("zel-fileio-" + std::to_string(std::random_device{}()));
+        m_dir =
+            fs::temp_directory_path() / ("zel-fileio-" + std::to_string(std::random_device{}()));
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }

@@ -20,6 +20,10 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LineCase& lineCase, std::ostream* out) {
+    *out << ::testing::PrintToString(lineCase.text);
+}
+
 class LineSplitting : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineSplitting, YieldsTheLinesWithoutTheirEndings) {
@@ -33,14 +37,37 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LineSplitting,
     ::testing::Values(LineCase{"", ends, {}}, LineCase{"\n", ends, {""}},
                       LineCase{"a\nb\n", ends, {"a", "b"}}, LineCase{"a\nb", ends, {"a", "b"}},
-                      LineCase{"a\r\nb\r\n", ends, {"a", "b"}}, LineCase{"a\rb\r", ends, {"a", "b"}},
+                      LineCase{"a\r\nb\r\n", ends, {"a", "b"}},
+                      LineCase{"a\rb\r", ends, {"a", "b"}},
                       LineCase{"a\r\rb", ends, {"a", "", "b"}},
                       LineCase{"a\n\r\nb", ends, {"a", "", "b"}},
                       LineCase{"a\r\n\rb\n\n", ends, {"a", "", "b", ""}},
-                      LineCase{"ab\x1a" "cd\nef\n", ends, {"ab"}},
+                      LineCase{"a\r\n\n\r\n\r", ends, {"a", "", "", ""}},
+                      LineCase{"ab\x1a"
+                               "cd\nef\n",
+                               ends,
+                               {"ab"}},
                       LineCase{"ab\n\x1a", ends, {"ab"}}, LineCase{"\x1a\x1a", ends, {}},
-                      LineCase{"ab\x1a" "cd\nef", ordinary, {"ab\x1a" "cd", "ef"}},
+                      LineCase{"ab\x1a"
+                               "cd\nef",
+                               ordinary,
+                               {"ab\x1a"
+                                "cd",
+                                "ef"}},
                       LineCase{std::string("a\0b\nc", 5), ends, {std::string("a\0b", 3), "c"}}));
+
+TEST_P(LineSplitting, GivesTheSameLinesWhereverTheTextIsCut) {
+    for (std::size_t pieceSize = 1; pieceSize <= 4; ++pieceSize) {
+        std::vector<std::string> lines;
+        const auto onLine = [&](std::string_view line) { lines.emplace_back(line); };
+        zel::LineSplitter splitter(GetParam().rule);
+        for (std::size_t at = 0; at < GetParam().text.size(); at += pieceSize) {
+            splitter.feed(std::string_view(GetParam().text).substr(at, pieceSize), onLine);
+        }
+        splitter.finish(onLine);
+        EXPECT_EQ(lines, GetParam().lines) << "piece size " << pieceSize;
+    }
+}
 
 TEST(LineSplitting, LongTextWithoutCarriageReturnsIsSplitAtEveryLineFeed) {
     std::string text;

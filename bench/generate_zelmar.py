@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes a large Zelmar-like program for the benchmarks.
+
+usage: generate_zelmar.py OUT SIZE_MB [--seed N]
+
+The text mixes what real programs hold: indented blocks in brackets, strings
+(a few spanning lines), ";;" comments, numbers, many distinct identifiers and
+now and then a very long line.
+"""
+import argparse
+import random
+
+WORDS = ("print if either while loop func return append foreach make "
+         "copy length? empty? join split find select replace to-string "
+         "first last next back head tail insert remove sort unique").split()
+
+
+def identifier(rng):
+    # Roughly a million distinct names over a 100 MB file.
+    return rng.choice(("count", "item", "total", "name", "value", "row", "acc")) + \
+        "-" + str(rng.randrange(200_000))
+
+
+def expression(rng, depth=0):
+    kind = rng.randrange(10)
+    if kind < 3:
+        return identifier(rng)
+    if kind < 5:
+        return str(rng.randrange(10_000)) if rng.randrange(3) else f"{rng.random():.3f}"
+    if kind < 7:
+        return '"' + " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5))) + '"'
+    if depth > 2:
+        return identifier(rng)
+    inner = " ".join(expression(rng, depth + 1) for _ in range(rng.randrange(1, 4)))
+    return rng.choice(("[%s]", "(%s)", "{%s}")) % inner
+
+
+def line(rng, indent):
+    pad = "    " * indent
+    kind = rng.randrange(20)
+    if kind == 0:
+        return pad + ";; " + " ".join(rng.choice(WORDS) for _ in range(rng.randrange(2, 10)))
+    if kind == 1:
+        return pad + identifier(rng) + ': "first part of a text' + "\n" + pad + '  that goes on"'
+    statement = pad + identifier(rng) + ": " + rng.choice(WORDS) + " " + \
+        " ".join(expression(rng) for _ in range(rng.randrange(1, 4)))
+    if kind == 2:
+        statement += "  ;; " + rng.choice(WORDS)
+    return statement
+
+
+def long_line(rng):
+    return "data: [" + " ".join(expression(rng) for _ in range(rng.randrange(1000, 4000))) + "]"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("out")
+    parser.add_argument("size_mb", type=float)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    target = int(args.size_mb * 1_000_000)
+    written = 0
+    with open(args.out, "w", encoding="ascii", newline="\n") as out:
+        while written < target:
+            block = [identifier(rng) + ": func [" + identifier(rng) + "] ["]
+            for _ in range(rng.randrange(3, 30)):
+                block.append(line(rng, 1))
+            if rng.randrange(200) == 0:
+                block.append(long_line(rng))
+            block.append("]")
+            text = "\n".join(block) + "\n"
+            out.write(text)
+            written += len(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program, run for real in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console_sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zeltest::ConsoleSandbox;
+
+const fs::path program = ZELBRACKETS_PATH;
+constexpr const char* resultFile = "brackets-result.txt";
+const std::string wrongCount =
+    "Superficial Brackets Check:\r\nBracket Check:    needs 1 parameter only.\r\n";
+
+std::string notFound(const std::string& argument) {
+    return "Superficial Brackets Check:\r\nBracket Check:  Parameter 1: " + argument +
+           " - file not found!\r\n";
+}
+
+struct GoldenRun {
+    zeltest::GoldenCase golden;
+    zeltest::LineEnding ending;
+};
+
+void PrintTo(const GoldenRun& run, std::ostream* out) {
+    *out << run.golden.name << " with " << zeltest::lineEndingName(run.ending);
+}
+
+class GoldenFiles : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(GoldenFiles, WriteTheExpectedReportAndOpenNothing) {
+    ConsoleSandbox sandbox;
+    const auto& [golden, ending] = GetParam();
+    sandbox.write("prog.zel", zeltest::withLineEndings(golden.source, ending));
+    const auto run = sandbox.run(program, {"prog.zel"});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(sandbox.read(resultFile), golden.expected);
+    EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+std::vector<GoldenRun> goldenRuns() {
+    std::vector<GoldenRun> runs;
+    for (const auto& golden : zeltest::loadGoldenCases(ZELBRACKETS_CASES)) {
+        for (auto ending : zeltest::allLineEndings) {
+            runs.push_back({golden, ending});
+        }
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenFiles, ::testing::ValuesIn(goldenRuns()),
+                         [](const auto& test) {
+                             return test.param.golden.name + "_" +
+                                    std::string(zeltest::lineEndingName(test.param.ending));
+                         });
+
+struct ErrorCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string expected;
+};
+
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
+    *out << errorCase.name;
+}
+
+class ErrorReports : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorReports, GoToTheWorkingDirectoryAndAreOpened) {
+    ConsoleSandbox sandbox;
+    sandbox.write("src/prog.zel", "a [\n");
+    sandbox.write("work/.keep", "");
+    const auto run = sandbox.run(program, GetParam().arguments, "work");
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(sandbox.read(fs::path("work") / resultFile), GetParam().expected);
+    EXPECT_EQ(sandbox.openedFiles(),
+              std::vector<std::string>{(fs::path(".") / resultFile).string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorReports,
+    ::testing::Values(ErrorCase{"NoArgument", {}, wrongCount},
+                      ErrorCase{"TwoArguments", {"../src/prog.zel", "x"}, wrongCount},
+                      ErrorCase{"MissingFile", {"no such.zel"}, notFound("no such.zel")},
+                      ErrorCase{"Directory", {"../src"}, notFound("../src")}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(ZelbracketsProgram, ReportLandsInTheWorkingDirectoryNotBesideTheSource) {
+    ConsoleSandbox sandbox;
+    sandbox.write("src/prog.zel", "a [1 2\n");
+    sandbox.write("work/.keep", "");
+    const auto run = sandbox.run(program, {"../src/prog.zel"}, "work");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.read(fs::path("work") / resultFile),
+              "Superficial Brackets Check:\r\nMore opening  [ than closing ones.\r\n\r\n");
+    EXPECT_FALSE(sandbox.exists(fs::path("src") / resultFile));
+}
+
+TEST(ZelbracketsProgram, ResultThatCannotBeWrittenFailsLoudlyAndLeavesNoReport) {
+    ConsoleSandbox sandbox;
+    sandbox.write("prog.zel", "a [\n");
+    // A folder in the way of the result file: unwritable even for root.
+    sandbox.write(fs::path(resultFile) / "earlier", "kept");
+    const auto run = sandbox.run(program, {"prog.zel"});
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find(resultFile), std::string::npos) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1);
+    EXPECT_EQ(sandbox.read(fs::path(resultFile) / "earlier"), "kept");
+    EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+TEST(ZelbracketsProgram, SourceThatCannotBeReadFailsAndKeepsTheEarlierReport) {
+    ConsoleSandbox sandbox;
+    sandbox.write(resultFile, "earlier report");
+    // Exists and is no folder, but reading it fails, even for root.
+    const auto run = sandbox.run(program, {"/proc/self/mem"});
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find("/proc/self/mem"), std::string::npos) << run.standardError;
+    EXPECT_EQ(sandbox.read(resultFile), "earlier report");
+    EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zelbrackets {
+
+struct BracketCounts {
+    std::int64_t SQNUM = 0;
+    std::int64_t CURLYNUM = 0;
+    std::int64_t ROUNDNUM = 0;
+    std::int64_t NESTERRORLINE = -1;  // LINENUM where a counter first went below zero
+    std::int64_t DOUBLEQTNUM = 0;
+    std::int64_t LINENUM = 1;
+};
+
+// Counts brackets, double quotes and line feeds over a program text as
+// CLEANSTRINGSCOMMENTS would leave it, in one pass and without building the
+// cleaned text. The text may arrive in pieces of any size.
+class CleanedTextScan {
+public:
+    explicit CleanedTextScan(std::int64_t firstLine = 1) { m_counts.LINENUM = firstLine; }
+
+    void feed(std::string_view code);
+    // feed(line) followed by one LF; returns the line's double quotes as the
+    // per-line check counts them.
+    std::int64_t feedLine(std::string_view line);
+    const BracketCounts& counts() const { return m_counts; }
+
+private:
+    // Where the cleaning would stand: in a string, in a comment, or both when
+    // a double quote inside a comment opened a string.
+    enum class State { Code, String, Comment, StringInComment };
+
+    const unsigned char* scanCode(const unsigned char* p, const unsigned char* end);
+    void COUNTBRACK(std::int64_t& COUNTER, int INCREM);
+    void countRawQuote(const unsigned char* quote);
+
+    State m_state = State::Code;
+    bool m_semicolonPending = false;  // a ';' ended the last piece and may pair with the next
+    BracketCounts m_counts;
+    // Every double quote passes through the scan, so the per-line count comes free.
+    const unsigned char* m_lineStart = nullptr;
+    std::int64_t m_lineQuotes = 0;
+};
+
+}  // namespace zelbrackets

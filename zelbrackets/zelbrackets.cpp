@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zelbrackets SOURCE: counts brackets and double quotes outside strings and
+// comments and writes its findings to "brackets-result.txt" in the working
+// directory.
+#include "bracket_check.h"
+#include "console_frame.h"
+#include "file_io.h"
+#include "platform_args.h"
+
+namespace {
+
+constexpr zel::ConsoleTexts texts{
+    .programName = "zelbrackets",
+    .resultFileName = "brackets-result.txt",
+    .reportHeading = "Superficial Brackets Check:",
+    .errorPrefix = "Bracket Check:  ",
+    .notFoundPrefix = "Parameter 1: ",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return zel::runConsoleProgram(texts, [&] {
+        const std::string INFILESTRING =
+            zel::GETPARAMS(texts, zel::commandLineArguments(argc, argv));
+        zelbrackets::BracketChecker checker;
+        zelbrackets::PROCESSLINES(zel::pathFromArgument(INFILESTRING), checker);
+        zel::writeFileAtomically(zel::resultFileInWorkingDirectory(texts), checker.report());
+    });
+}
