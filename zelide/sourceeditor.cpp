@@ -411,7 +411,7 @@ void SourceEditor::runCommand(const KeyBinding& binding) {
             extendColumnTo(sendToEngine(*this, SCI_GETLENGTH));
             break;
         case EditorCommand::MatchingBracket:
-            moveToMatchingBrace();
+            goToMatchingBracket();
             break;
         case EditorCommand::ToggleWordHighlight:
             toggleWordHighlight();
@@ -483,6 +483,18 @@ void SourceEditor::extendColumnTo(long position) {
                                     : sendToEngine(*this, SCI_GETANCHOR);
     sendToEngine(*this, SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
     sendToEngine(*this, SCI_SETRECTANGULARSELECTIONCARET, position);
+}
+
+void SourceEditor::goToMatchingBracket() {
+    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    long match = sendToEngine(*this, SCI_BRACEMATCH, caret, 0);
+    if (match < 0 && caret > 0) {
+        match = sendToEngine(*this, SCI_BRACEMATCH, caret - 1, 0);
+    }
+    if (match >= 0) {
+        sendToEngine(*this, SCI_GOTOPOS, match);
+        sendToEngine(*this, SCI_CHOOSECARETX);
+    }
 }
 
 void SourceEditor::setSelectionMode(int mode) {

@@ -86,6 +86,7 @@ private:
     void moveToVisibleLine(bool bottom, bool extend);
     void extendColumnTo(long position);
     long visibleLinePosition(bool bottom) const;
+    void goToMatchingBracket();
     void setSelectionMode(int mode);
     void setBookmark(int number);
     void goToBookmark(int number);
