@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fakeseams.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Moves the front answer to `answer`; false when none is left.
+template <typename T>
+bool takeFront(std::deque<T>& queue, T& answer) {
+    if (queue.empty()) {
+        return false;
+    }
+    answer = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+}  // namespace
+
+int FakeUserDialogs::askQuestion(const QString& title, const QString& text,
+                                 QuestionButtons buttons) {
+    shown.push_back({ShownDialog::Kind::Question, title, text, buttons, {}, {}, {}});
+    int answer = answerCancel;
+    if (!takeFront(questionAnswers, answer)) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+    }
+    return answer;
+}
+
+void FakeUserDialogs::showMessage(MessageKind kind, const QString& title, const QString& text) {
+    shown.push_back({ShownDialog::Kind::Message, title, text, {}, kind, {}, {}});
+}
+
+std::optional<QString> FakeUserDialogs::chooseFileToOpen(const FileDialogSetup& setup) {
+    return answerFileDialog(ShownDialog::Kind::OpenFile, setup);
+}
+
+std::optional<QString> FakeUserDialogs::chooseFileToSave(const FileDialogSetup& setup) {
+    return answerFileDialog(ShownDialog::Kind::SaveFile, setup);
+}
+
+std::optional<QString> FakeUserDialogs::answerFileDialog(ShownDialog::Kind kind,
+                                                         const FileDialogSetup& setup) {
+    shown.push_back({kind, setup.title, {}, {}, {}, setup, {}});
+    std::optional<QString> answer;
+    if (!takeFront(fileAnswers, answer)) {
+        ADD_FAILURE() << "unexpected file dialog";
+    }
+    return answer;
+}
+
+std::optional<QString> FakeUserDialogs::askText(const QString& title, const QString& prompt,
+                                                const QString& text) {
+    shown.push_back({ShownDialog::Kind::TextInput, title, prompt, {}, {}, {}, text});
+    std::optional<QString> answer;
+    if (!takeFront(textAnswers, answer)) {
+        ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+    }
+    return answer;
+}
+
+std::vector<QString> FakeUserDialogs::shownTexts() const {
+    std::vector<QString> texts;
+    for (const ShownDialog& dialog : shown) {
+        texts.push_back(dialog.text);
+    }
+    return texts;
+}
+
+ShownDialog FakeUserDialogs::only() const {
+    EXPECT_EQ(shown.size(), 1u);
+    return shown.empty() ? ShownDialog{} : shown.front();
+}
+
+void FakeDesktop::openDocument(const QString& file) {
+    ADD_FAILURE() << "unexpected open: " << file.toStdString();
+}
+
+QString FakeDesktop::setCurrentDirectory(const QString& folder) {
+    directoryChanges.push_back(folder);
+    if (!directoryFailure.isEmpty()) {
+        return directoryFailure;
+    }
+    current = folder;
+    return {};
+}
+
+void FakeDesktop::pause(int milliseconds) {
+    ADD_FAILURE() << "unexpected pause of " << milliseconds << " ms";
+}
+
+bool FakeDesktop::copyFile(const QString& source, const QString& target) {
+    ADD_FAILURE() << "unexpected copy: " << source.toStdString() << " to " << target.toStdString();
+    return false;
+}

@@ -1,0 +1,400 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+
+#include "desktop.h"
+#include "documentfile.h"
+#include "pathnames.h"
+#include "settingsfile.h"
+
+TTMainForm* TMainForm = nullptr;
+
+namespace {
+
+const QString STARTERPROGRAM = QStringLiteral("print \"hello World\"\r\n");
+
+const QString CHOOSEINTRO = QStringLiteral(
+    "When the following window appears, browse to the  zelmar.exe   file\r\n\r\n"
+    "  and click \"open\".  \r\n\r\nDo you wish to continue?");
+
+// The design's sizes at 120 dpi, in Qt's device-independent pixels.
+constexpr int designLeft = 298;
+constexpr int designTop = 86;
+constexpr int designEditorPane = 576;
+constexpr int designMessagePane = 142;
+
+// msg with name in place of its "%s".
+QString withName(const QString& msg, const QString& name) {
+    const qsizetype at = msg.indexOf(QStringLiteral("%s"));
+    return msg.left(at) + name + msg.mid(at + 2);
+}
+
+bool isZelmarName(const QString& path) {
+    return fileNamePart(path).toLower().contains(QStringLiteral("zelmar"));
+}
+
+QString chosenSystemText(const QString& path) {
+    return QStringLiteral("This program will now make use of this Zelmar system: \r\n\r\n") + path +
+           QStringLiteral(
+               "\r\n\r\n   -  configuration completed.\r\n"
+               "Re-run zelide for the change to take effect.\r\n\r\n"
+               "Important:   you MUST read the  help info before using the pretty "
+               "printer.");
+}
+
+QString currentSystemText(const QString& zelCompiler) {
+    if (zelCompiler.isEmpty()) {
+        return QStringLiteral("This program has not been informed about an Zelmar System.");
+    }
+    return QStringLiteral("This program will use this Zelmar system:\r\n          ") + zelCompiler +
+           QStringLiteral("\r\n ");
+}
+
+QString commandLineArgsText(const QString& commandLineArgs) {
+    if (commandLineArgs.isEmpty()) {
+        return QStringLiteral("Command line args are unset.");
+    }
+    return QStringLiteral("Command line args are:\n\n") + commandLineArgs;
+}
+
+}  // namespace
+
+TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_desktop(desktop) {
+    setupUi(this);
+    applyDesignGeometry();
+    // The dialogs' settings are part of the form description.
+    OpenDialog.filter = property("OpenDialogFilter").toString();
+    SaveDialog.filter = property("SaveDialogFilter").toString();
+    OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
+    FormCreate();
+}
+
+void TTMainForm::applyDesignGeometry() {
+    // The form gives the client area's size; the menu bar comes on top of it.
+    resize(width(), height() + MainMenu1->sizeHint().height());
+    move(designLeft, designTop);
+    PairSplitter1->setSizes({designEditorPane, designMessagePane});
+}
+
+void TTMainForm::FormCreate() {
+    ClearEditWin();
+    editWin->SendScintilla(QsciScintillaBase::SCI_HIDESELECTION, false);
+    zelCompiler.clear();
+    IDEDirectory = m_desktop.currentDirectory();
+    fileNameWithPath.clear();
+    commandLineArgs.clear();
+    loadSettings();
+}
+
+void TTMainForm::FormCloseQuery(bool& CanClose) {
+    CanClose = OKtoCloseCurrentDoc();
+}
+
+void TTMainForm::closeEvent(QCloseEvent* event) {
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    event->setAccepted(CanClose);
+}
+
+// ---- Documents ----
+
+void TTMainForm::SetFileName(const QString& fn) {
+    fileNameWithPath = fn;
+    setWindowTitle(QStringLiteral("%1 : [%2]").arg(APPNAME, fileNamePart(fn)));
+}
+
+void TTMainForm::ClearEditWin() {
+    editWin->clearDocument();
+    SetFileName(QString());
+}
+
+int TTMainForm::ConfirmFileSave(const QString& fn, const QString& msg) {
+    return m_dialogs.askQuestion(APPNAME, withName(msg, fileNamePart(fn)),
+                                 QuestionButtons::YesNoCancel);
+}
+
+bool TTMainForm::DoSaveFile() {
+    return fileNameWithPath.isEmpty() || writeDocumentTo(fileNameWithPath);
+}
+
+int TTMainForm::SaveFile() {
+    const QString name = fileNamePart(fileNameWithPath);
+    if (!name.isEmpty() && name != NEWFILENAME) {
+        return DoSaveFile() ? answerYes : answerCancel;
+    }
+    return SaveFileAs(QString());
+}
+
+int TTMainForm::SaveFileAs(const QString& nameToShow) {
+    if (!nameToShow.isEmpty()) {
+        SaveDialog.fileName = nameToShow;
+    }
+    const std::optional<QString> chosen = m_dialogs.chooseFileToSave(SaveDialog);
+    if (!chosen) {
+        return answerCancel;
+    }
+    if (QFileInfo::exists(*chosen)) {
+        const int overwrite = ConfirmFileSave(*chosen, FILEOVERWRITEMSG);
+        if (overwrite != answerYes) {
+            return overwrite;
+        }
+    }
+    // The document takes the new name only once its file is written.
+    if (!writeDocumentTo(*chosen)) {
+        return answerCancel;
+    }
+    SetFileName(*chosen);
+    return answerYes;
+}
+
+bool TTMainForm::OKtoCloseCurrentDoc() {
+    const bool named = !fileNameWithPath.isEmpty();
+    const bool ask = named ? editWin->isDocumentModified() : holdsUnsavedWork();
+    int closeAnswer = answerYes;
+    int saveAnswer = answerNo;
+    if (ask) {
+        switch (ConfirmFileSave(named ? fileNameWithPath : NEWFILENAME, FILESAVEMSG)) {
+            case answerYes:
+                saveAnswer = SaveFile();
+                break;
+            case answerCancel:
+                closeAnswer = answerNo;
+                break;
+            default:
+                break;
+        }
+    }
+    return closeAnswer == answerYes && saveAnswer != answerCancel;
+}
+
+// An unnamed document is given up silently only while it holds nothing typed:
+// no text, or New's starter program.
+bool TTMainForm::holdsUnsavedWork() const {
+    const QByteArray text = editWin->editorBytes();
+    return !text.isEmpty() && text != STARTERPROGRAM.toUtf8();
+}
+
+bool TTMainForm::writeDocumentTo(const QString& path) {
+    const QByteArray bytes = encodeDocumentBytes(editWin->editorBytes(), editWin->documentFormat());
+    const QString reason = writeDocumentFile(path, bytes);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot write"), path, reason);
+        return false;
+    }
+    editWin->markSaved();
+    return true;
+}
+
+void TTMainForm::newFileClickClick() {
+    if (!OKtoCloseCurrentDoc()) {
+        return;
+    }
+    SetFileName(QString());
+    editWin->clearDocument();
+    editWin->setFocus();
+    editWin->setDocumentModified(true);
+    editWin->replaceWholeText(STARTERPROGRAM.toUtf8());
+}
+
+void TTMainForm::openMenuItemClick() {
+    if (!OKtoCloseCurrentDoc()) {
+        return;
+    }
+    const std::optional<QString> chosen = m_dialogs.chooseFileToOpen(OpenDialog);
+    if (!chosen) {
+        return;
+    }
+    errorListBox->clear();
+    QByteArray bytes;
+    const QString reason = readDocumentFile(*chosen, bytes);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), *chosen, reason);
+        return;
+    }
+    editWin->loadDocument(decodeDocumentBytes(bytes));
+    SetFileName(*chosen);
+    editWin->setFocus();
+    editWin->setDocumentModified(true);
+}
+
+void TTMainForm::saveMenuItemClick() {
+    SaveFile();
+}
+
+void TTMainForm::saveAsMenuItemClick() {
+    SaveFileAs(QString());
+}
+
+void TTMainForm::exitMenuItemClick() {
+    close();
+}
+
+// ---- Editing, text size and run arguments ----
+
+void TTMainForm::cutMenuItemClick() {
+    editWin->cut();
+}
+
+void TTMainForm::copyMenuItemClick() {
+    editWin->copy();
+}
+
+void TTMainForm::pasteMenuItemClick() {
+    editWin->paste();
+}
+
+void TTMainForm::undoMenuItemClick() {
+    editWin->undo();
+}
+
+void TTMainForm::selectAllMenuClick() {
+    editWin->selectAll();
+}
+
+void TTMainForm::biggerTextmenuItemClick() {
+    constexpr int fontMax = 22;
+    if (editWin->fontPointSize() < fontMax) {
+        applyFontSize(editWin->fontPointSize() + 1);
+    }
+}
+
+void TTMainForm::smallerTextMenuItemClick() {
+    constexpr int fontMin = 8;
+    if (editWin->fontPointSize() > fontMin) {
+        applyFontSize(editWin->fontPointSize() - 1);
+    }
+}
+
+void TTMainForm::applyFontSize(int points) {
+    editWin->setFontPointSize(points);
+    editWin->setFocus();
+}
+
+void TTMainForm::setCommandLineArgsClickClick() {
+    const std::optional<QString> args =
+        m_dialogs.askText(QStringLiteral("Enter Command-Line Args"),
+                          QStringLiteral("Enter command-line args"), commandLineArgs);
+    if (args) {
+        commandLineArgs = *args;
+    }
+}
+
+void TTMainForm::showCommLineArgsMenuClick() {
+    showMessage(commandLineArgsText(commandLineArgs));
+}
+
+// ---- The interpreter setting ----
+
+void TTMainForm::loadSettings() {
+    if (!changeDirectory(IDEDirectory)) {
+        return;
+    }
+    const QString settingsPath = joinPath(IDEDirectory, QString::fromLatin1(SETTINGSFILENAME));
+    if (!QFileInfo::exists(settingsPath)) {
+        return;
+    }
+    ZelSettings settings;
+    const QString reason = readSettingsFile(settingsPath, settings);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), settingsPath, reason);
+        return;
+    }
+    zelCompiler = settings.zelCompiler;
+    initialUserDir = settings.initialUserDir;
+    OpenDialog.initialDir = initialUserDir;
+    SaveDialog.initialDir = initialUserDir;
+}
+
+void TTMainForm::ChooseZelInterpClick() {
+    if (m_dialogs.askQuestion(APPNAME, CHOOSEINTRO, QuestionButtons::YesNo) != answerYes) {
+        return;
+    }
+    OpenDialogExe.fileName.clear();
+    OpenDialogExe.title = QStringLiteral("Selecting Zelmar  interpreter .exe file");
+    const std::optional<QString> chosen = m_dialogs.chooseFileToOpen(OpenDialogExe);
+    if (!chosen) {
+        return;
+    }
+    if (!isZelmarName(*chosen)) {
+        showMessage(QStringLiteral("Error - you did not choose zelmar   "));
+        return;
+    }
+    zelCompiler = *chosen;
+    showMessage(chosenSystemText(zelCompiler));
+    saveSettings();
+}
+
+void TTMainForm::saveSettings() {
+    if (!changeDirectory(IDEDirectory)) {
+        return;
+    }
+    const QString settingsPath = joinPath(IDEDirectory, QString::fromLatin1(SETTINGSFILENAME));
+    const QString reason = writeSettingsFile(settingsPath, zelCompiler);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot write"), settingsPath, reason);
+    }
+}
+
+void TTMainForm::ShowChosenInterpClick() {
+    showMessage(currentSystemText(zelCompiler));
+}
+
+// ---- Commands that arrive later ----
+
+void TTMainForm::runButtonClick() {
+    // Arrives with the run work.
+}
+
+void TTMainForm::consoleButtonClick() {
+    // Arrives with the console work.
+}
+
+void TTMainForm::XrefSpellButtonClick() {
+    // Arrives with the cross-reference work.
+}
+
+void TTMainForm::newUnitppClick() {
+    // Arrives with the pretty-printer work.
+}
+
+void TTMainForm::FragmentsButtonClick() {
+    // Arrives with the code fragments work.
+}
+
+void TTMainForm::findMenuItemClick() {
+    // Arrives with the find work.
+}
+
+void TTMainForm::replaceMenuItemClick() {
+    // Arrives with the replace work.
+}
+
+void TTMainForm::helpMenuItemClick() {
+    // Arrives with the help work.
+}
+
+// ---- Shared steps ----
+
+bool TTMainForm::changeDirectory(const QString& folder) {
+    const QString reason = m_desktop.setCurrentDirectory(folder);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot change to the folder"), folder, reason);
+        return false;
+    }
+    return true;
+}
+
+void TTMainForm::showMessage(const QString& text) {
+    m_dialogs.showMessage(MessageKind::Plain, APPNAME, text);
+}
+
+// A failed file operation ends its command with one report: what failed,
+// where, and the system's reason.
+void TTMainForm::showFailure(const QString& what, const QString& path, const QString& reason) {
+    m_dialogs.showMessage(MessageKind::Error, APPNAME,
+                          QStringLiteral("%1 \"%2\":\r\n%3").arg(what, path, reason));
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The one main window: the document in the editor, the File, Edit, Tools and
+// Help menus and the bar of command buttons. The form description
+// mainwindow.ui builds the controls and binds them to the handlers below.
+
+#include <QMainWindow>
+#include <QString>
+
+#include "ui_mainwindow.h"
+#include "userdialogs.h"
+
+class Desktop;
+class QCloseEvent;
+
+inline const QString APPNAME = QStringLiteral("Zelmar");
+// A document file name that Save treats as no name.
+inline const QString NEWFILENAME = QStringLiteral("Untitled");
+inline const QString FILESAVEMSG = QStringLiteral("Save changes to %s?");
+inline const QString FILEOVERWRITEMSG = QStringLiteral("%s already exists. OK to overwrite?");
+
+class TTMainForm : public QMainWindow, public Ui::TTMainForm {
+    Q_OBJECT
+
+public:
+    // Runs FormCreate: the window comes up with an empty, unnamed document
+    // and the settings of "zel.ini" from the working directory.
+    TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
+
+    // The document's file; empty while the document has no name.
+    QString fileNameWithPath;
+    // Passed to the program by Run, exactly as typed; empty when unset.
+    QString commandLineArgs;
+    // The interpreter's path; empty while none is chosen.
+    QString zelCompiler;
+    // The working directory at start-up, taken as the IDE's own folder.
+    QString IDEDirectory;
+    // Second line of "zel.ini": where the Open and Save dialogs start.
+    QString initialUserDir;
+
+    FileDialogSetup OpenDialog;
+    FileDialogSetup SaveDialog;
+    FileDialogSetup OpenDialogExe;
+
+    // The only place that names the document and sets the window title.
+    void SetFileName(const QString& fn);
+    void ClearEditWin();
+    // Asks msg with the file-name part of fn for its "%s"; an answer code.
+    int ConfirmFileSave(const QString& fn, const QString& msg);
+    // Writes the document to its file, if it has a name; false when the write failed.
+    bool DoSaveFile();
+    // Answer codes: 6 when the document was written; 2 when cancelled or
+    // the write failed; otherwise the answer to the overwrite question.
+    int SaveFile();
+    int SaveFileAs(const QString& nameToShow);
+    // True when the current document may be given up.
+    bool OKtoCloseCurrentDoc();
+
+public slots:
+    void runButtonClick();
+    void consoleButtonClick();
+    void XrefSpellButtonClick();
+    void newUnitppClick();
+    void FragmentsButtonClick();
+
+    void newFileClickClick();
+    void openMenuItemClick();
+    void saveMenuItemClick();
+    void saveAsMenuItemClick();
+    void exitMenuItemClick();
+
+    void cutMenuItemClick();
+    void copyMenuItemClick();
+    void pasteMenuItemClick();
+    void findMenuItemClick();
+    void replaceMenuItemClick();
+    void undoMenuItemClick();
+    void selectAllMenuClick();
+
+    void setCommandLineArgsClickClick();
+    void showCommLineArgsMenuClick();
+    void biggerTextmenuItemClick();
+    void smallerTextMenuItemClick();
+    void ChooseZelInterpClick();
+    void ShowChosenInterpClick();
+
+    void helpMenuItemClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void applyDesignGeometry();
+    void loadSettings();
+    void saveSettings();
+    bool holdsUnsavedWork() const;
+    bool writeDocumentTo(const QString& path);
+    void applyFontSize(int points);
+    bool changeDirectory(const QString& folder);
+    void showMessage(const QString& text);
+    void showFailure(const QString& what, const QString& path, const QString& reason);
+
+    UserDialogs& m_dialogs;
+    Desktop& m_desktop;
+};
+
+extern TTMainForm* TMainForm;

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Every message box, question, file dialog and input box of the window goes
+// through UserDialogs, so that commands can run with scripted answers.
+
+#include <QString>
+#include <optional>
+
+// Answer codes of a question.
+inline constexpr int answerYes = 6;
+inline constexpr int answerNo = 7;
+inline constexpr int answerCancel = 2;  // also a question closed without a button
+inline constexpr int answerOther = 0;
+
+enum class QuestionButtons { YesNo, YesNoCancel };
+
+enum class MessageKind { Plain, Information, Warning, Error };
+
+struct FileDialogSetup {
+    QString title;       // empty: the platform's own
+    QString filter;      // Qt's filter syntax, e.g. "Zel files  (*.zel)"; empty: every file
+    QString initialDir;  // empty: the platform's default folder
+    QString fileName;    // the name the dialog shows when it opens
+};
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // A modal question; returns its answer code.
+    virtual int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) = 0;
+    // A modal message with one OK button.
+    virtual void showMessage(MessageKind kind, const QString& title, const QString& text) = 0;
+    // The chosen file's full path, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> chooseFileToOpen(const FileDialogSetup& setup) = 0;
+    // Asks nothing when the file exists: the caller does.
+    virtual std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) = 0;
+    // A one-line input box holding `text`; the edited text, or nothing on Cancel.
+    virtual std::optional<QString> askText(const QString& title, const QString& prompt,
+                                           const QString& text) = 0;
+};
+
+// The real dialogs, parented to the active window.
+class QtUserDialogs final : public UserDialogs {
+public:
+    int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
+    void showMessage(MessageKind kind, const QString& title, const QString& text) override;
+    std::optional<QString> chooseFileToOpen(const FileDialogSetup& setup) override;
+    std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& text) override;
+};
