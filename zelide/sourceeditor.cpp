@@ -22,7 +22,6 @@ constexpr double kPointsPerInch = 72;
 constexpr double kDefaultPointSize = kDesignFontPixels * kPointsPerInch / kDesignDotsPerInch;
 const char* const kFontFamily = "Courier New";
 const QColor kRightMarginColour(192, 192, 192);
-const QColor kWordHighlightColour(0, 120, 215);
 
 // Only the notifications sent before a change: the engine's accessibility
 // code counts characters from the start of the text for each notification
@@ -64,16 +63,34 @@ bool isUndoOrRedo(const KeyBinding& binding) {
 }  // namespace
 
 SourceEditor::SourceEditor(QWidget* parent)
-    : QsciScintilla(parent), m_changeMarks(*this), m_gutter(*this) {
+    : QsciScintilla(parent), m_changeMarks(*this), m_gutter(*this), m_wordHighlight(*this) {
+    useDocumentWithoutStyles();
     EditorAccessible::installFor(staticMetaObject.className());
     setAccessibleName(QStringLiteral("Editor"));
     configureText();
     configureBehaviour();
     m_gutter.configure();
     m_changeMarks.configureMarkers();
+    m_wordHighlight.configure();
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_wordHighlight.refresh(); });
     sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SourceEditor::onEngineModification);
     clearDocument();
+}
+
+// Without syntax colouring the engine needs no style byte per character: a
+// document made without them holds a large text in half the memory. Its
+// handle is a pointer, which only the engine's direct function passes whole
+// on every platform.
+void SourceEditor::useDocumentWithoutStyles() {
+    using DirectFunction = intptr_t (*)(intptr_t, unsigned int, uintptr_t, intptr_t);
+    const auto engineFunction =
+        reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
+    const auto engine = reinterpret_cast<intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    const intptr_t document =
+        engineFunction(engine, SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    engineFunction(engine, SCI_SETDOCPOINTER, 0, document);
+    engineFunction(engine, SCI_RELEASEDOCUMENT, 0, document);  // the editor holds it now
 }
 
 void SourceEditor::configureText() {
@@ -90,15 +107,14 @@ void SourceEditor::configureText() {
     setEdgeMode(EdgeLine);
     setEdgeColumn(kRightMarginColumn);
     setEdgeColor(kRightMarginColour);
-    sendToEngine(*this, SCI_INDICSETSTYLE, kWordHighlightIndicator, INDIC_ROUNDBOX);
-    SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kWordHighlightIndicator),
-                  kWordHighlightColour);
 }
 
 void SourceEditor::configureBehaviour() {
     setAutoIndent(true);
     setBraceMatching(SloppyBraceMatch);
     setOverwriteMode(false);
+    // Repaints of a whole page (scrolling, highlights) reuse the page's layout.
+    sendToEngine(*this, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     sendToEngine(*this, SCI_SETVIRTUALSPACEOPTIONS,
                  SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
     sendToEngine(*this, SCI_USEPOPUP, SC_POPUP_NEVER);
@@ -140,7 +156,7 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     m_changeMarks.clear();
     m_undoLimit.reset();
     m_markedModified = false;
-    m_wordHighlightOn = false;
+    m_wordHighlight.switchOff();
     m_textChanged = true;
     completeChange();
 }
@@ -236,6 +252,7 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
         }
     }
     m_textChanged = true;
+    m_wordHighlight.noteTextChange();
     scheduleChangeCompletion();
 }
 
@@ -414,7 +431,7 @@ void SourceEditor::runCommand(const KeyBinding& binding) {
             goToMatchingBracket();
             break;
         case EditorCommand::ToggleWordHighlight:
-            toggleWordHighlight();
+            m_wordHighlight.toggleAtCaret();
             break;
         case EditorCommand::NormalSelectionMode:
             setSelectionMode(SC_SEL_STREAM);
@@ -517,41 +534,6 @@ void SourceEditor::goToBookmark(int number) {
     if (line >= 0) {
         sendToEngine(*this, SCI_GOTOLINE, line);
     }
-}
-
-// Marks every occurrence of the word at the caret once, on the toggle, so no
-// edit or scroll pays for it.
-void SourceEditor::toggleWordHighlight() {
-    const long length = sendToEngine(*this, SCI_GETLENGTH);
-    sendToEngine(*this, SCI_SETINDICATORCURRENT, kWordHighlightIndicator);
-    sendToEngine(*this, SCI_INDICATORCLEARRANGE, 0, length);
-    if (m_wordHighlightOn) {
-        m_wordHighlightOn = false;
-        return;
-    }
-    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
-    const long wordStart = sendToEngine(*this, SCI_WORDSTARTPOSITION, caret, 1);
-    const long wordEnd = sendToEngine(*this, SCI_WORDENDPOSITION, caret, 1);
-    if (wordStart == wordEnd) {
-        return;
-    }
-    QByteArray word(wordEnd - wordStart + 1, '\0');
-    SendScintilla(SCI_GETTEXTRANGE, wordStart, wordEnd, word.data());
-    word.truncate(wordEnd - wordStart);
-    const long savedTargetStart = sendToEngine(*this, SCI_GETTARGETSTART);
-    const long savedTargetEnd = sendToEngine(*this, SCI_GETTARGETEND);
-    const long savedFlags = sendToEngine(*this, SCI_GETSEARCHFLAGS);
-    sendToEngine(*this, SCI_SETSEARCHFLAGS, SCFIND_MATCHCASE | SCFIND_WHOLEWORD);
-    sendToEngine(*this, SCI_SETTARGETRANGE, 0, length);
-    while (sendTextToEngine(*this, SCI_SEARCHINTARGET, word.size(), word.constData()) >= 0) {
-        const long found = sendToEngine(*this, SCI_GETTARGETSTART);
-        const long foundEnd = sendToEngine(*this, SCI_GETTARGETEND);
-        sendToEngine(*this, SCI_INDICATORFILLRANGE, found, foundEnd - found);
-        sendToEngine(*this, SCI_SETTARGETRANGE, foundEnd, length);
-    }
-    sendToEngine(*this, SCI_SETSEARCHFLAGS, savedFlags);
-    sendToEngine(*this, SCI_SETTARGETRANGE, savedTargetStart, savedTargetEnd);
-    m_wordHighlightOn = true;
 }
 
 // Trailing blanks go when the caret leaves a line changed since the last save;

@@ -11,6 +11,7 @@
 #include "editorgutter.h"
 #include "editorkeys.h"
 #include "editorundolimit.h"
+#include "editorwordhighlight.h"
 
 class SourceEditor : public QsciScintilla {
     Q_OBJECT
@@ -20,7 +21,6 @@ public:
     static constexpr int kBlockIndent = 2;
     static constexpr int kRightMarginColumn = 80;
     static constexpr int kTabWidth = 4;
-    static constexpr int kWordHighlightIndicator = 8;
 
     explicit SourceEditor(QWidget* parent = nullptr);
 
@@ -47,7 +47,7 @@ public:
     void setFontPointSize(int points);
 
     ChangeMark changeMarkOfLine(int line);
-    bool isWordHighlightOn() const { return m_wordHighlightOn; }
+    bool isWordHighlightOn() const { return m_wordHighlight.isOn(); }
 
     // Undo stops after kUndoLimit steps in a row.
     void undo() override;
@@ -71,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void useDocumentWithoutStyles();
     void configureText();
     void configureBehaviour();
     void onEngineModification(int position, int type, const char* text, int length);
@@ -90,7 +91,6 @@ private:
     void setSelectionMode(int mode);
     void setBookmark(int number);
     void goToBookmark(int number);
-    void toggleWordHighlight();
     void trimLeftLine(long previousLine);
     long trailingBlankStart(long line) const;
     QMouseEvent engineMouseEvent(const QMouseEvent& event) const;
@@ -100,10 +100,10 @@ private:
     DocumentFormat m_format;
     ChangeMarks m_changeMarks;
     EditorGutter m_gutter;
+    EditorWordHighlight m_wordHighlight;
     EditorUndoLimit m_undoLimit{kUndoLimit};
     bool m_markedModified = false;
     bool m_loading = false;
     bool m_textChanged = false;
     bool m_completionQueued = false;
-    bool m_wordHighlightOn = false;
 };

@@ -224,7 +224,7 @@ TEST_F(EditorKeyState, AltMTogglesHighlightOfTheWordAtTheCaret) {
     send(Sci::SCI_GOTOPOS, 1);
     QTest::keyClick(&m_editor, Qt::Key_M, kAlt);
     EXPECT_TRUE(m_editor.isWordHighlightOn());
-    const long indicator = SourceEditor::kWordHighlightIndicator;
+    const long indicator = EditorWordHighlight::kIndicator;
     for (const long position : {0L, 2L, 8L, 10L}) {
         EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, position), 1) << position;
     }
@@ -334,6 +334,30 @@ TEST_F(EditorInWindow, DoubleClickSelectsTheWord) {
     QTest::mouseDClick(m_editor->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(5));
     EXPECT_EQ(send(Sci::SCI_GETSELECTIONSTART), 4);
     EXPECT_EQ(send(Sci::SCI_GETSELECTIONEND), 7);
+}
+
+TEST_F(EditorInWindow, WordHighlightFollowsScrollingAndTyping) {
+    QByteArray text;
+    for (int line = 0; line < 300; ++line) {
+        text += "foo bar\n";
+    }
+    m_editor->loadDocument(decodeDocumentBytes(text));
+    const long indicator = EditorWordHighlight::kIndicator;
+    const long farLine = send(Sci::SCI_POSITIONFROMLINE, 250);
+    QTest::keyClick(m_editor, Qt::Key_M, kAlt);
+    EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, 0), 1);
+    EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, farLine), 0);  // off screen
+    send(Sci::SCI_SETFIRSTVISIBLELINE, 245);
+    m_editor->viewport()->repaint();
+    EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, farLine), 1);
+    send(Sci::SCI_GOTOPOS, farLine + 4);  // before "bar"
+    QTest::keyClicks(m_editor, QStringLiteral("foo "));
+    m_editor->viewport()->repaint();
+    EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, farLine + 4), 1);
+    send(Sci::SCI_GOTOPOS, farLine + 1);  // "foo" becomes "fo": no longer the word
+    QTest::keyClick(m_editor, Qt::Key_Delete);
+    m_editor->viewport()->repaint();
+    EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, farLine), 0);
 }
 
 TEST_F(EditorInWindow, RightClickShowsNoMenu) {

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the source editor on a large program, offscreen, against reading and
+// decoding the same file in the same run.
+//
+// usage: zelide_editor_bench FILE [WORD REPLACEMENT]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "sourceeditor.h"
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int kTypedKeys = 1000;
+constexpr int kBaselineRounds = 3;
+
+double secondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Peak resident memory in bytes, or 0 where the platform does not tell.
+double peakMemoryBytes() {
+#if defined(Q_OS_UNIX)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+#else
+    return 0;
+#endif
+}
+
+DecodedDocument readAndDecode(const QString& path) {
+    QByteArray bytes;
+    const QString error = readDocumentFile(path, bytes);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(error));
+        std::exit(1);
+    }
+    return decodeDocumentBytes(bytes);
+}
+
+long send(SourceEditor& editor, unsigned int message, long wParam = 0, long lParam = 0) {
+    return editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+}
+
+// Every whole-word occurrence replaced through the editor's target search,
+// as one undo step; returns the number of replacements.
+long replaceAll(SourceEditor& editor, const QByteArray& word, const QByteArray& replacement) {
+    long replacements = 0;
+    send(editor, Sci::SCI_BEGINUNDOACTION);
+    send(editor, Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_MATCHCASE | Sci::SCFIND_WHOLEWORD);
+    send(editor, Sci::SCI_TARGETWHOLEDOCUMENT);
+    while (editor.SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(word.size()),
+                                word.constData()) >= 0) {
+        editor.SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
+                             replacement.constData());
+        send(editor, Sci::SCI_SETTARGETRANGE, send(editor, Sci::SCI_GETTARGETEND),
+             send(editor, Sci::SCI_GETLENGTH));
+        ++replacements;
+    }
+    send(editor, Sci::SCI_ENDUNDOACTION);
+    QCoreApplication::processEvents();  // the editor finishes its change marks
+    return replacements;
+}
+
+void typeKeys(SourceEditor& editor) {
+    for (int key = 0; key < kTypedKeys; ++key) {
+        const bool lineBreak = key % 50 == 49;
+        const int code = lineBreak ? Qt::Key_Return : Qt::Key_A + key % 26;
+        const QString text = lineBreak ? QStringLiteral("\r") : QString(QChar('a' + key % 26));
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &press);
+        QApplication::sendEvent(&editor, &release);
+        QCoreApplication::processEvents();  // paints, as a person typing would see
+    }
+}
+
+// Alt+M on the first occurrence of the word: every occurrence is highlighted.
+double highlightWord(SourceEditor& editor, const QByteArray& word) {
+    send(editor, Sci::SCI_TARGETWHOLEDOCUMENT);
+    const long first = editor.SendScintilla(
+        Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(word.size()), word.constData());
+    send(editor, Sci::SCI_GOTOPOS, std::max(0L, first));
+    return secondsOf([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_M, Qt::AltModifier);
+        QApplication::sendEvent(&editor, &press);
+        QCoreApplication::processEvents();
+    });
+}
+
+void report(const char* step, double seconds, double baseline, const char* goal) {
+    std::printf("%-26s %8.3f s  %7.2f x read+decode  (goal %s)\n", step, seconds,
+                seconds / baseline, goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: zelide_editor_bench FILE [WORD REPLACEMENT]\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QByteArray word = argc == 4 ? QByteArray(argv[2]) : QByteArray("value");
+    const QByteArray replacement = argc == 4 ? QByteArray(argv[3]) : QByteArray("amount");
+
+    double baseline = 1e9;
+    qsizetype fileSize = 0;
+    size_t fileHash = 0;
+    for (int round = 0; round < kBaselineRounds; ++round) {
+        DecodedDocument document;
+        baseline = std::min(baseline, secondsOf([&] { document = readAndDecode(path); }));
+        fileSize = document.editorBytes.size();
+        fileHash = qHash(document.editorBytes);
+    }
+
+    SourceEditor editor;
+    editor.resize(1000, 800);
+    editor.show();
+    QCoreApplication::processEvents();
+    const double open = secondsOf([&] {
+        editor.loadDocument(readAndDecode(path));
+        editor.viewport()->repaint();
+    });
+    const long lines = send(editor, Sci::SCI_GETLINECOUNT);
+
+    long replacements = 0;
+    const double replace = secondsOf([&] { replacements = replaceAll(editor, word, replacement); });
+    const double undo = secondsOf([&] {
+        editor.undo();
+        QCoreApplication::processEvents();
+    });
+    const QByteArrayView text(
+        static_cast<const char*>(editor.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER)),
+        send(editor, Sci::SCI_GETLENGTH));
+    if (qHash(text) != fileHash) {
+        std::fprintf(stderr, "undo did not restore the text\n");
+        return 1;
+    }
+
+    const double highlight = highlightWord(editor, word);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("saved.zel"));
+    double editorPart = 0;
+    const double save = secondsOf([&] {
+        QByteArray fileBytes;
+        editorPart = secondsOf([&] {
+            fileBytes = encodeDocumentBytes(editor.editorBytes(), editor.documentFormat());
+        });
+        const QString error = writeDocumentFile(target, fileBytes);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "cannot save: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+        editor.markSaved();
+    });
+
+    send(editor, Sci::SCI_DOCUMENTEND);
+    editor.setFocus();
+    const double typing = secondsOf([&] { typeKeys(editor); });
+
+    std::printf("input: %s, %.1f MB, %ld lines; \"%s\" -> \"%s\": %ld replacements\n",
+                qPrintable(path), static_cast<double>(fileSize) / 1e6, lines, word.constData(),
+                replacement.constData(), replacements);
+    std::printf("%-26s %8.3f s\n", "read+decode (baseline)", baseline);
+    report("open (load, first paint)", open, baseline, "<= 10");
+    report("replace all, one step", replace, baseline, "<= 40");
+    report("undo the replacing", undo, baseline, "<= 20");
+    report("Alt+M highlight the word", highlight, baseline, "-");
+    report("save", save, baseline, "<= 5");
+    report("  of it bytes+encode", editorPart, baseline, "-");
+    std::printf("%-26s %s\n", "  saved into", qPrintable(folder.path()));
+    std::printf("%-26s %8.3f ms per key (goal < 1), %d keys\n", "typing at the end",
+                typing * 1000 / kTypedKeys, kTypedKeys);
+    const double peak = peakMemoryBytes();
+    if (peak > 0) {
+        std::printf("%-26s %8.2f x file size (goal < 4)\n", "peak memory",
+                    peak / static_cast<double>(fileSize));
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The source editor on a large generated program, offscreen: open, replace a
+# word everywhere in one undo step, undo, save and type, each against reading
+# and decoding the same file in the same run, and peak memory.
+#
+# usage: bench/zelide/run.sh [FILE [WORD REPLACEMENT]]
+# Without FILE: a 50 MB program from bench/generate_zelmar.py (kept in bench/out).
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$repo"
+
+program="${1:-}"
+if [[ -z "$program" ]]; then
+    program="bench/out/program-50mb-seed1.zel"
+    if [[ ! -f "$program" ]]; then
+        mkdir -p bench/out
+        echo "generating $program ..." >&2
+        python3 bench/generate_zelmar.py "$program" 50 --seed 1
+    fi
+fi
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target zelide_editor_bench >/dev/null
+cat "$program" >/dev/null  # read once so every step finds it in the page cache
+QT_QPA_PLATFORM=offscreen build/bin/zelide_editor_bench "$program" "${@:2}"
