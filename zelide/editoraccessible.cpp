@@ -180,10 +180,5 @@ int EditorAccessible::offsetOf(long position) const {
 }
 
 QString EditorAccessible::textBetween(long start, long end) const {
-    const auto length = static_cast<qsizetype>(end - start);
-    QByteArray bytes(length + 1, '\0');  // the engine adds a terminating NUL
-    engine().SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
-    bytes.truncate(length);
-    const bool utf8 = sendToEngine(engine(), Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
-    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    return decodedEngineText(engine(), engineTextRange(engine(), start, end));
 }

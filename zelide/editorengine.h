@@ -6,6 +6,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QByteArray>
+#include <QString>
+
 inline long sendToEngine(const QsciScintillaBase& engine, unsigned int message, long wParam = 0,
                          long lParam = 0) {
     return engine.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
@@ -14,4 +17,20 @@ inline long sendToEngine(const QsciScintillaBase& engine, unsigned int message, 
 inline long sendTextToEngine(const QsciScintillaBase& engine, unsigned int message, long wParam,
                              const char* text) {
     return engine.SendScintilla(message, static_cast<unsigned long>(wParam), text);
+}
+
+// The text's bytes from start to end.
+inline QByteArray engineTextRange(const QsciScintillaBase& engine, long start, long end) {
+    const auto length = static_cast<qsizetype>(end - start);
+    QByteArray bytes(length + 1, '\0');  // the engine adds a terminating NUL
+    engine.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.truncate(length);
+    return bytes;
+}
+
+// Bytes of the text as characters: UTF-8, or Latin-1 in the byte code page.
+inline QString decodedEngineText(const QsciScintillaBase& engine, QByteArrayView bytes) {
+    const bool utf8 =
+        engine.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8;
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }

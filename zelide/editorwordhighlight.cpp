@@ -32,9 +32,7 @@ void EditorWordHighlight::toggleAtCaret() {
     if (start == end) {
         return;
     }
-    m_word = QByteArray(end - start + 1, '\0');  // the engine adds a terminating NUL
-    m_engine.SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, m_word.data());
-    m_word.truncate(end - start);
+    m_word = engineTextRange(m_engine, start, end);
     m_textChanged = true;
     refresh();
 }

@@ -118,7 +118,7 @@ void SourceEditor::configureBehaviour() {
     sendToEngine(*this, SCI_SETVIRTUALSPACEOPTIONS,
                  SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
     sendToEngine(*this, SCI_USEPOPUP, SC_POPUP_NEVER);
-    // The key table below replaces the engine's own bindings.
+    // The editor's key table replaces the engine's own bindings.
     sendToEngine(*this, SCI_CLEARALLCMDKEYS);
     // Tab moves the focus between controls, but moving it skips the editor.
     setFocusPolicy(Qt::ClickFocus);
@@ -242,13 +242,12 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
     }
     if (QAccessible::isActive()) {
         if (type & SC_MOD_BEFOREINSERT) {
-            EditorAccessible::announceInsert(*this, position,
-                                             decodedText(QByteArrayView(text, length)));
+            EditorAccessible::announceInsert(
+                *this, position, decodedEngineText(*this, QByteArrayView(text, length)));
         } else {
-            QByteArray removed(length + 1, '\0');
-            SendScintilla(SCI_GETTEXTRANGE, position, position + length, removed.data());
-            removed.truncate(length);
-            EditorAccessible::announceRemoval(*this, position, decodedText(removed));
+            EditorAccessible::announceRemoval(
+                *this, position,
+                decodedEngineText(*this, engineTextRange(*this, position, position + length)));
         }
     }
     m_textChanged = true;
@@ -258,10 +257,6 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
 
 // Changes made outside the editor's own commands (drops, the engine's
 // messages) are completed once control is back in the event loop.
-QString SourceEditor::decodedText(QByteArrayView bytes) const {
-    return m_format.utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-}
-
 void SourceEditor::scheduleChangeCompletion() {
     if (!m_completionQueued) {
         m_completionQueued = true;

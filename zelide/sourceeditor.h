@@ -75,7 +75,6 @@ private:
     void configureText();
     void configureBehaviour();
     void onEngineModification(int position, int type, const char* text, int length);
-    QString decodedText(QByteArrayView bytes) const;
     void scheduleChangeCompletion();
     void completeChange();
 

@@ -12,3 +12,14 @@ gtest_discover_tests(zelide_editor_tests
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60
 )
+
+# The primary selection needs a real X server.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+    add_test(NAME EditorInWindow.MiddleButtonPastesThePrimarySelectionOnX11
+        COMMAND ${XVFB_RUN} -a $<TARGET_FILE:zelide_editor_tests>
+                --gtest_filter=EditorInWindow.MiddleButtonPastesThePrimarySelection)
+    set_tests_properties(EditorInWindow.MiddleButtonPastesThePrimarySelectionOnX11 PROPERTIES
+        ENVIRONMENT QT_QPA_PLATFORM=xcb
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endif()

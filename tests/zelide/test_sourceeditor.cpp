@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "editoraccessible.h"
 #include "editorgutter.h"
 #include "sourceeditor.h"
 #include "test_sourceeditor_cases.h"
@@ -101,6 +103,24 @@ TEST_F(SourceEditorTest, StartsEmptyUnmodifiedInANewDocumentsFormat) {
     EXPECT_FALSE(m_editor.isDocumentModified());
     EXPECT_EQ(m_editor.documentFormat().lineEnds, newDocumentFormat().lineEnds);
     EXPECT_EQ(m_editor.accessibleName(), QStringLiteral("Editor"));
+}
+
+TEST_F(SourceEditorTest, TextIsReadAndSetThroughTheEditorsOwnAccessibleInterface) {
+    load("caf\xC3\xA9\nx");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_editor);
+    ASSERT_NE(accessible, nullptr);
+    // Not the engine's interface, which counts the whole text on every change.
+    EXPECT_NE(dynamic_cast<EditorAccessible*>(accessible), nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Editor"));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 6);
+    EXPECT_EQ(text->text(0, 4), QStringLiteral("caf\u00E9"));
+    accessible->editableTextInterface()->insertText(4, QStringLiteral("s"));
+    EXPECT_EQ(m_editor.editorBytes(), "caf\xC3\xA9s\nx");
+    accessible->setText(QAccessible::Value, QStringLiteral("new"));
+    EXPECT_EQ(m_editor.editorBytes(), "new");
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("new"));
 }
 
 TEST_F(SourceEditorTest, TextSettings) {

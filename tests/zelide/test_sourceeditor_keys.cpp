@@ -281,8 +281,8 @@ protected:
             m_window.addAction(action);
         }
         m_window.show();
-        QApplication::setActiveWindow(&m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        QApplication::setActiveWindow(&m_window);  // no window manager needed
         m_editor->setFocus();
         m_editor->loadDocument(decodeDocumentBytes("abc def\nghi\n"));
     }
