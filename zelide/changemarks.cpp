@@ -2,6 +2,7 @@
 #include "changemarks.h"
 
 #include <QColor>
+#include <QPainter>
 
 #include "editorengine.h"
 
@@ -15,15 +16,6 @@ const QColor kSavedColour(0, 128, 0);
 }  // namespace
 
 ChangeMarks::ChangeMarks(QsciScintillaBase& engine) : m_engine(engine) {}
-
-void ChangeMarks::configureMarkers() {
-    for (const auto& [marker, colour] :
-         {std::pair{kSavedMarker, kSavedColour}, std::pair{kUnsavedMarker, kUnsavedColour}}) {
-        sendToEngine(m_engine, Sci::SCI_MARKERDEFINE, marker, Sci::SC_MARK_FULLRECT);
-        m_engine.SendScintilla(Sci::SCI_MARKERSETBACK, static_cast<unsigned long>(marker), colour);
-        m_engine.SendScintilla(Sci::SCI_MARKERSETFORE, static_cast<unsigned long>(marker), colour);
-    }
-}
 
 void ChangeMarks::beforeChange(long position) {
     completeChange();
@@ -45,32 +37,56 @@ void ChangeMarks::completeChange() {
 
 void ChangeMarks::markAllSaved() {
     completeChange();
-    constexpr long kUnsavedMask = 1L << kUnsavedMarker;
-    for (long line = sendToEngine(m_engine, Sci::SCI_MARKERNEXT, 0, kUnsavedMask); line >= 0;
-         line = sendToEngine(m_engine, Sci::SCI_MARKERNEXT, line + 1, kUnsavedMask)) {
-        sendToEngine(m_engine, Sci::SCI_MARKERDELETE, line, kUnsavedMarker);
-        sendToEngine(m_engine, Sci::SCI_MARKERADD, line, kSavedMarker);
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        if (markOf(line) == ChangeMark::Unsaved) {
+            setMark(line, ChangeMark::Saved);
+        }
     }
 }
 
 void ChangeMarks::clear() {
     m_changedLine = -1;
-    sendToEngine(m_engine, Sci::SCI_MARKERDELETEALL, kSavedMarker);
-    sendToEngine(m_engine, Sci::SCI_MARKERDELETEALL, kUnsavedMarker);
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        if (markOf(line) != ChangeMark::None) {
+            setMark(line, ChangeMark::None);
+        }
+    }
 }
 
 ChangeMark ChangeMarks::markOf(long line) const {
-    const long markers = sendToEngine(m_engine, Sci::SCI_MARKERGET, line);
-    if (markers & (1L << kUnsavedMarker)) {
-        return ChangeMark::Unsaved;
+    return static_cast<ChangeMark>(sendToEngine(m_engine, Sci::SCI_GETLINESTATE, line));
+}
+
+void ChangeMarks::paint(QPainter& painter, const QRect& strip) const {
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    const long firstVisible = sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE);
+    const long lastVisible = firstVisible + sendToEngine(m_engine, Sci::SCI_LINESONSCREEN);
+    for (long visible = firstVisible; visible <= lastVisible; ++visible) {
+        const long line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
+        if (line >= lines) {
+            break;
+        }
+        const ChangeMark mark = markOf(line);
+        if (mark == ChangeMark::None) {
+            continue;
+        }
+        const long lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
+        const auto top =
+            static_cast<int>(sendToEngine(m_engine, Sci::SCI_POINTYFROMPOSITION, 0, lineStart));
+        const auto height = static_cast<int>(sendToEngine(m_engine, Sci::SCI_TEXTHEIGHT, line));
+        painter.fillRect(QRect(strip.left(), top, strip.width(), height),
+                         mark == ChangeMark::Unsaved ? kUnsavedColour : kSavedColour);
     }
-    return (markers & (1L << kSavedMarker)) ? ChangeMark::Saved : ChangeMark::None;
 }
 
 void ChangeMarks::markUnsaved(long line) {
-    if (markOf(line) == ChangeMark::Unsaved) {
-        return;  // adding again would stack a second marker on the line
+    if (markOf(line) != ChangeMark::Unsaved) {
+        setMark(line, ChangeMark::Unsaved);
     }
-    sendToEngine(m_engine, Sci::SCI_MARKERDELETE, line, kSavedMarker);
-    sendToEngine(m_engine, Sci::SCI_MARKERADD, line, kUnsavedMarker);
+}
+
+void ChangeMarks::setMark(long line, ChangeMark mark) {
+    sendToEngine(m_engine, Sci::SCI_SETLINESTATE, line, static_cast<long>(mark));
 }

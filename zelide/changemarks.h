@@ -4,21 +4,21 @@
 // Marks in the gutter for lines changed since the last save and for changed
 // lines that have been saved since. The engine keeps no change history, so
 // each change is noted just before it happens and its lines are marked once
-// it is done.
+// it is done. The mark is kept in the engine's per-line state, an int per
+// line, rather than as a marker, which costs a small allocation per marked
+// line; the marks are painted over the gutter's change part.
 
+#include <QRect>
+
+class QPainter;
 class QsciScintillaBase;
 
 enum class ChangeMark { None, Unsaved, Saved };
 
 class ChangeMarks {
 public:
-    static constexpr int kSavedMarker = 10;
-    static constexpr int kUnsavedMarker = 11;  // drawn above the saved mark
-    static constexpr int kMarkerMask = (1 << kSavedMarker) | (1 << kUnsavedMarker);
-
     explicit ChangeMarks(QsciScintillaBase& engine);
 
-    void configureMarkers();
     // The text is about to change at this position (an earlier change is done).
     void beforeChange(long position);
     // The noted change is done: mark its lines.
@@ -27,8 +27,12 @@ public:
     void clear();
     ChangeMark markOf(long line) const;
 
+    // Paints the marks of the lines on screen into the strip (viewport pixels).
+    void paint(QPainter& painter, const QRect& strip) const;
+
 private:
     void markUnsaved(long line);
+    void setMark(long line, ChangeMark mark);
 
     QsciScintillaBase& m_engine;
     long m_changedLine = -1;

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "changemarks.h"
 #include "editorengine.h"
 
 namespace {
@@ -26,6 +26,8 @@ constexpr double kLineNumberPointSize = 8;
 constexpr int kMinimumLineNumberDigits = 2;
 
 const QColor kSeparatorBackground(Qt::white);
+const QColor kBookmarkBackground(255, 255, 210);
+constexpr int kBookmarkImageSize = 14;
 const QColor kGray(128, 128, 128);
 
 int margin(GutterPart part) {
@@ -50,6 +52,25 @@ int digitCount(long number) {
     return digits;
 }
 
+// The engine's own character markers are drawn clipped to nothing in this
+// version, so a bookmark's digit is an image.
+QImage bookmarkImage(int digit) {
+    QImage image(kBookmarkImageSize, kBookmarkImageSize, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(kGray);
+    painter.setBrush(kBookmarkBackground);
+    painter.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(kBookmarkImageSize - 4);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
+    return image;
+}
+
 QColor buttonFace() {
     return QApplication::palette().color(QPalette::Button);
 }
@@ -72,7 +93,7 @@ void EditorGutter::configure() {
     } parts[] = {
         {GutterPart::Marks, Sci::SC_MARGIN_SYMBOL, kBookmarkMask},
         {GutterPart::LineNumbers, Sci::SC_MARGIN_NUMBER, 0},
-        {GutterPart::ChangeMarks, Sci::SC_MARGIN_SYMBOL, ChangeMarks::kMarkerMask},
+        {GutterPart::ChangeMarks, Sci::SC_MARGIN_SYMBOL, 0},  // painted by ChangeMarks
         {GutterPart::Separator, Sci::SC_MARGIN_COLOUR, 0},
         {GutterPart::FoldMarks, Sci::SC_MARGIN_SYMBOL, Sci::SC_MASK_FOLDERS},
     };
@@ -96,6 +117,10 @@ void EditorGutter::configure() {
                  std::lround(kLineNumberPointSize * double{Sci::SC_FONT_SIZE_MULTIPLIER}));
     sendToEngine(m_engine, Sci::SCI_STYLESETBOLD, Sci::STYLE_LINENUMBER, 0);
 
+    for (int bookmark = 0; bookmark <= 9; ++bookmark) {
+        m_engine.SendScintilla(Sci::SCI_MARKERDEFINERGBAIMAGE, static_cast<unsigned long>(bookmark),
+                               bookmarkImage(bookmark));
+    }
     m_engine.SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1UL, buttonFace());
     m_engine.SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1UL, buttonFace());
     for (int marker = int{Sci::SC_MARKNUM_FOLDEREND}; marker <= int{Sci::SC_MARKNUM_FOLDEROPEN};
@@ -126,14 +151,18 @@ int EditorGutter::lineNumberWidthFor(int digits) const {
                     static_cast<int>(textWidth) + kLineNumberPadding);
 }
 
-void EditorGutter::paintSeparatorLine(QPainter& painter, int height) const {
+QRect EditorGutter::partRect(GutterPart part, int height) const {
     long left = 0;
-    for (int part = 0; part < margin(GutterPart::Separator); ++part) {
-        left += sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, part);
+    for (int before = 0; before < margin(part); ++before) {
+        left += sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, before);
     }
-    const long width =
-        sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, margin(GutterPart::Separator));
-    const int x = static_cast<int>(left + width / 2);
+    const long width = sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, margin(part));
+    return {static_cast<int>(left), 0, static_cast<int>(width), height};
+}
+
+void EditorGutter::paintSeparatorLine(QPainter& painter, int height) const {
+    const QRect separator = partRect(GutterPart::Separator, height);
+    const int x = separator.left() + separator.width() / 2;
     painter.setPen(kGray);
     painter.drawLine(x, 0, x, height);
 }

@@ -4,6 +4,8 @@
 // The editor's gutter of five parts, from the left: marks (bookmarks), line
 // numbers, change marks, a separator and fold marks.
 
+#include <QRect>
+
 class QPainter;
 class QsciScintillaBase;
 
@@ -11,13 +13,16 @@ enum class GutterPart { Marks, LineNumbers, ChangeMarks, Separator, FoldMarks };
 
 class EditorGutter {
 public:
-    static constexpr int kBookmarkMask = 0x3FF;  // markers 0 to 9 are the bookmarks
+    static constexpr int kBookmarkMask =
+        0x3FF;  // markers 0 to 9 are the bookmarks, shown as digits
 
     explicit EditorGutter(QsciScintillaBase& engine);
 
     void configure();
     // Line numbers keep at least two digits and widen as the text grows.
     void updateLineNumberWidth();
+    // Where a part lies in the viewport.
+    QRect partRect(GutterPart part, int height) const;
     // The separator's gray line, over what the engine painted.
     void paintSeparatorLine(QPainter& painter, int height) const;
 

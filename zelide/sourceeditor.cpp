@@ -70,7 +70,6 @@ SourceEditor::SourceEditor(QWidget* parent)
     configureText();
     configureBehaviour();
     m_gutter.configure();
-    m_changeMarks.configureMarkers();
     m_wordHighlight.configure();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_wordHighlight.refresh(); });
     sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
@@ -142,6 +141,7 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     m_loading = true;
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
     sendToEngine(*this, SCI_CLEARALL);
+    m_changeMarks.clear();  // before the text comes: new lines copy the first line's state
     m_format = document.format;
     sendToEngine(*this, SCI_SETCODEPAGE, engineCodePage(m_format));
     sendToEngine(*this, SCI_SETEOLMODE, engineLineEnds(m_format.lineEnds));
@@ -153,7 +153,6 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     sendToEngine(*this, SCI_GOTOPOS, 0);
     sendToEngine(*this, SCI_CHOOSECARETX);
     m_loading = false;
-    m_changeMarks.clear();
     m_undoLimit.reset();
     m_markedModified = false;
     m_wordHighlight.switchOff();
@@ -379,6 +378,7 @@ void SourceEditor::contextMenuEvent(QContextMenuEvent* event) {
 void SourceEditor::paintEvent(QPaintEvent* event) {
     QsciScintilla::paintEvent(event);
     QPainter painter(viewport());
+    m_changeMarks.paint(painter, m_gutter.partRect(GutterPart::ChangeMarks, viewport()->height()));
     m_gutter.paintSeparatorLine(painter, viewport()->height());
 }
 

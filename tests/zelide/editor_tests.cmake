@@ -20,6 +20,6 @@ if(XVFB_RUN)
         COMMAND ${XVFB_RUN} -a $<TARGET_FILE:zelide_editor_tests>
                 --gtest_filter=EditorInWindow.MiddleButtonPastesThePrimarySelection)
     set_tests_properties(EditorInWindow.MiddleButtonPastesThePrimarySelectionOnX11 PROPERTIES
-        ENVIRONMENT QT_QPA_PLATFORM=xcb
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor_x11.supp"
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
