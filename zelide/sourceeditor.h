@@ -54,7 +54,9 @@ public:
     void redo() override;
 
 signals:
-    // Every change of the text (textChanged() is not sent: see the source).
+    // Every change of the text (textChanged() is not sent: see the source),
+    // once the editor's command that made it is done; a change made through
+    // the engine's messages is reported when control is back in the event loop.
     void documentChanged();
 
 protected:

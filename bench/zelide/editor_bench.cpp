@@ -14,7 +14,7 @@
 
 #include "sourceeditor.h"
 
-#if defined(Q_OS_UNIX)
+#if defined(Q_OS_LINUX)
 #include <sys/resource.h>
 #endif
 
@@ -34,10 +34,10 @@ double secondsOf(const std::function<void()>& work) {
 
 // Peak resident memory in bytes, or 0 where the platform does not tell.
 double peakMemoryBytes() {
-#if defined(Q_OS_UNIX)
+#if defined(Q_OS_LINUX)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+    return static_cast<double>(usage.ru_maxrss) * 1024;  // in kilobytes
 #else
     return 0;
 #endif
