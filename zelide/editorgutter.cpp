@@ -102,7 +102,8 @@ void EditorGutter::configure() {
         sendToEngine(m_engine, Sci::SCI_SETMARGINMASKN, margin(part.part), part.markerMask);
         sendToEngine(m_engine, Sci::SCI_SETMARGINWIDTHN, margin(part.part),
                      designedWidth(part.part));
-        sendToEngine(m_engine, Sci::SCI_SETMARGINSENSITIVEN, margin(part.part), 0);
+        // Sensitive: a click in the gutter is reported instead of selecting the line.
+        sendToEngine(m_engine, Sci::SCI_SETMARGINSENSITIVEN, margin(part.part), 1);
     }
     m_engine.SendScintilla(Sci::SCI_SETMARGINBACKN,
                            static_cast<unsigned long>(margin(GutterPart::Separator)),

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "editorgutter.h"
 #include "editorkeys.h"
 #include "sourceeditor.h"
 
@@ -358,6 +359,14 @@ TEST_F(EditorInWindow, WordHighlightFollowsScrollingAndTyping) {
     QTest::keyClick(m_editor, Qt::Key_Delete);
     m_editor->viewport()->repaint();
     EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, farLine), 0);
+}
+
+TEST_F(EditorInWindow, AClickInTheGutterDoesNothing) {
+    send(Sci::SCI_GOTOPOS, 2);
+    const QPoint inLineNumbers(EditorGutter::designedWidth(GutterPart::Marks) + 2, pointOf(9).y());
+    QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, Qt::NoModifier, inLineNumbers);
+    EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 2);
+    EXPECT_TRUE(send(Sci::SCI_GETSELECTIONEMPTY));
 }
 
 TEST_F(EditorInWindow, RightClickShowsNoMenu) {
