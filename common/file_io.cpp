@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace zel {
 namespace {
@@ -77,27 +78,67 @@ std::string readWholeFile(const std::filesystem::path& file) {
 }
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
-    std::filesystem::path temporary = file;
-    temporary += ".partial";
-    std::error_code ignored;
+    AtomicFileWriter writer(file);
+    writer.write(content);
+    writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path file)
+    : m_file(std::move(file)), m_temporary(m_file) {
+    m_temporary += ".partial";
     errno = 0;
-    FileHandle out = openFile(temporary, true);
-    if (!out) {
-        fail("write", file, errno);
+    m_out = openFile(m_temporary, true).release();
+    if (!m_out) {
+        fail("write", m_file, errno ? errno : EIO);
     }
-    bool written = std::fwrite(content.data(), 1, content.size(), out.get()) == content.size();
-    written = std::fflush(out.get()) == 0 && written;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+    if (!m_out) {
+        failWith(std::generic_category().message(EBADF));
+    }
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size()) {
+        failWith(std::generic_category().message(errno ? errno : EIO));
+    }
+}
+
+void AtomicFileWriter::commit() {
+    if (!m_out) {
+        failWith(std::generic_category().message(EBADF));
+    }
+    errno = 0;
+    bool written = std::fflush(m_out) == 0;
     const int error = errno ? errno : EIO;
-    written = std::fclose(out.release()) == 0 && written;
+    written = std::fclose(std::exchange(m_out, nullptr)) == 0 && written;
     if (!written) {
-        std::filesystem::remove(temporary, ignored);
-        fail("write", file, error);
+        failWith(std::generic_category().message(error));
     }
     std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
+    std::filesystem::rename(m_temporary, m_file, ec);
     if (ec) {
-        std::filesystem::remove(temporary, ignored);
-        fail("write", file, ec.message());
+        failWith(ec.message());
+    }
+    m_temporary.clear();
+}
+
+void AtomicFileWriter::failWith(const std::string& reason) {
+    discard();
+    fail("write", m_file, reason);
+}
+
+void AtomicFileWriter::discard() {
+    if (m_out) {
+        std::fclose(std::exchange(m_out, nullptr));
+    }
+    if (!m_temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_temporary, ignored);
+        m_temporary.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -27,6 +28,29 @@ void readFileInPieces(const std::filesystem::path& file,
 // Replaces `file` with exactly `content`: written to a temporary file beside it
 // and renamed over it, so a failed write leaves any earlier file as it was.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view content);
+
+// The same for content written piece by piece: the pieces go to the temporary
+// file, which commit() renames over the file. Until then, and whenever a step
+// fails, any earlier file stays as it was; the destructor removes the
+// temporary file unless commit() succeeded. Failures throw FileError.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path file);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    [[noreturn]] void failWith(const std::string& reason);
+    void discard();
+
+    std::filesystem::path m_file;
+    std::filesystem::path m_temporary;
+    std::FILE* m_out = nullptr;
+};
 
 // The path as the user wrote it, for messages.
 std::string displayName(const std::filesystem::path& file);

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "listing.h"
+
+namespace {
+
+struct FolderCase {
+    std::string argument;
+    std::filesystem::path folder;
+};
+
+void PrintTo(const FolderCase& folderCase, std::ostream* out) {
+    *out << folderCase.argument;
+}
+
+class ListingFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(ListingFolder, IsTheFolderOfTheSourceFile) {
+    EXPECT_EQ(zel::crossref::folderOf(GetParam().argument), GetParam().folder);
+}
+
+std::vector<FolderCase> folderCases() {
+    std::vector<FolderCase> cases = {
+        {"demo.zel", "."},
+        {"./demo.zel", "."},
+        {"sub/demo.zel", "sub"},
+        {"../a b/demo.zel", "../a b"},
+        {"d\xc3\xa9j\xc3\xa0/x.zel", std::filesystem::path(u8"d\u00e9j\u00e0")},
+    };
+#ifdef _WIN32
+    // A drive's root keeps its separator.
+    cases.push_back({"C:\\demo.zel", "C:\\"});
+    cases.push_back({"C:\\code\\sum.zel", "C:\\code"});
+    cases.push_back({"sub\\demo.zel", "sub"});
+#else
+    cases.push_back({"/demo.zel", "/"});
+    cases.push_back({"/code/sum.zel", "/code"});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListingFolder, ::testing::ValuesIn(folderCases()));
+
+}  // namespace

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reference_crossref.h"
+#include "xref_table.h"
+
+namespace {
+
+using zel::crossref::XrefTable;
+using Occurrences = std::vector<std::pair<std::string, std::uint64_t>>;
+
+std::string entryLinesOf(const Occurrences& occurrences) {
+    XrefTable table;
+    for (const auto& [token, line] : occurrences) {
+        table.record(token, line);
+    }
+    return table.takeEntryLines();
+}
+
+struct TableCase {
+    std::string name;
+    Occurrences occurrences;
+    std::string entryLines;
+};
+
+void PrintTo(const TableCase& tableCase, std::ostream* out) {
+    *out << tableCase.name;
+}
+
+class EntryLines : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(EntryLines, ListEveryOccurrenceInTokenOrder) {
+    EXPECT_EQ(entryLinesOf(GetParam().occurrences), GetParam().entryLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryLines,
+    ::testing::Values(
+        TableCase{"Empty", {}, ""}, TableCase{"OnceEndsWithABlank", {{"add", 1}}, "add  :  1 \r\n"},
+        TableCase{"BlankBeforeTheFirstComma", {{"a", 2}, {"a", 3}, {"a", 3}}, "a  :  2 , 3, 3\r\n"},
+        TableCase{"CaseCounts",
+                  {{"Print", 5}, {"print", 4}, {"PRINT", 9}, {"print", 9}},
+                  "print  :  4 , 9\r\nPrint  :  5 \r\nPRINT  :  9 \r\n"},
+        TableCase{"LineNumbersBeyond32Bits",
+                  {{"x", 4294967295}, {"x", 4294967296}, {"y", 18446744073709551615u}},
+                  "x  :  4294967295 , 4294967296\r\ny  :  18446744073709551615 \r\n"},
+        TableCase{"LongTokensAndStringsOverLines",
+                  {{"\"a string much longer than a slot holds\r\nover two lines\"", 2},
+                   {"\"a string much longer than a slot holds\r\nover two lines\"", 7},
+                   {"\"a string much longer than a slot holds\"", 1}},
+                  "\"a string much longer than a slot holds\r\nover two lines\"  :  2 , 7\r\n"
+                  "\"a string much longer than a slot holds\"  :  1 \r\n"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(EntryLinesAtScale, ATokenSeenVeryOftenHasOneLineWithEveryOccurrence) {
+    XrefTable table;
+    std::string expected = "x  :  1 ";
+    table.record("x", 1);
+    for (std::uint64_t line = 1; line <= 300000; ++line) {
+        for (std::uint64_t again = 0; again < line % 3; ++again) {
+            table.record("x", line);
+            expected += ", " + std::to_string(line);
+        }
+    }
+    EXPECT_EQ(table.takeEntryLines(), expected + "\r\n");
+}
+
+TEST(EntryLinesAtScale, ManyDistinctTokensComeInTokenOrder) {
+    // Enough distinct tokens for the table to grow many times; each recorded on
+    // two lines, in an order unrelated to the token order.
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 60000; ++i) {
+        std::string token = std::to_string(i * 7919 % 60000);
+        token.insert(token.size() / 2, i % 3 == 0 ? "a" : i % 3 == 1 ? "A" : ".");
+        tokens.push_back(token);
+    }
+    XrefTable table;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        table.record(tokens[i], i + 1);
+    }
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        table.record(tokens[i], tokens.size() + i + 1);
+    }
+    std::vector<std::size_t> order(tokens.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return zelref::tokenLess(tokens[a], tokens[b]);
+    });
+    std::string expected;
+    for (const std::size_t i : order) {
+        expected += tokens[i] + "  :  " + std::to_string(i + 1) + " , " +
+                    std::to_string(tokens.size() + i + 1) + "\r\n";
+    }
+    EXPECT_EQ(table.takeEntryLines(), expected);
+}
+
+TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
+    XrefTable table;
+    table.record("a", 1);
+    EXPECT_EQ(table.takeEntryLines(), "a  :  1 \r\n");
+    EXPECT_EQ(table.takeEntryLines(), "");
+    table.record("b", 2);
+    EXPECT_EQ(table.takeEntryLines(), "b  :  2 \r\n");
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "listing.h"
+
+#include "chunked_output.h"
+#include "file_io.h"
+#include "platform_args.h"
+
+namespace zel::crossref {
+
+std::filesystem::path folderOf(std::string_view INFILESTRING) {
+    auto folder = pathFromArgument(INFILESTRING).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+void writeListingFile(const std::filesystem::path& file, std::string_view INFILESTRING,
+                      std::string_view RESULT, const NumberedText& NUMBEREDTEXT) {
+    AtomicFileWriter writer(file);
+    ChunkedOutput out([&](std::string_view chunk) { writer.write(chunk); });
+    writeListing(INFILESTRING, RESULT, NUMBEREDTEXT, out);
+    out.flush();
+    writer.commit();
+}
+
+}  // namespace zel::crossref

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "text_lines.h"
+
+namespace zel::crossref {
+
+// The text the scanner reads: every line of the source file, without its own
+// ending, followed by CR LF, then one blank. So the n-th LF ends line n
+// whatever line ends the file uses, and the final blank ends the last token.
+// The text is not built: it is read over the file's bytes, where every line
+// end (LF, CR LF or a lone CR) stands for one CR LF.
+class SourceText {
+public:
+    SourceText() = default;
+    explicit SourceText(std::string fileBytes) : m_bytes(std::move(fileBytes)) {}
+
+    std::string_view fileBytes() const { return m_bytes; }
+    // Whether the last line has no line end in the file, so CR LF follows it
+    // only in the text.
+    bool lastLineOpen() const {
+        return !m_bytes.empty() && m_bytes.back() != '\r' && m_bytes.back() != '\n';
+    }
+
+private:
+    std::string m_bytes;
+};
+
+// The lines of the source file, in order, without their endings; Ctrl-Z is an
+// ordinary byte.
+class SourceLines {
+public:
+    SourceLines() = default;
+    explicit SourceLines(std::string_view fileBytes) : m_bytes(fileBytes) {}
+
+    template <class OnLine>
+    void forEach(OnLine&& onLine) const {
+        forEachLine(m_bytes, CtrlZRule::Ordinary, onLine);
+    }
+
+private:
+    std::string_view m_bytes;
+};
+
+// The numbered copy of the source in the listing: for every line, its number
+// from 1, two blanks, the line and CR LF.
+class NumberedText {
+public:
+    NumberedText() = default;
+    explicit NumberedText(SourceLines SOURCELINES) : m_lines(SOURCELINES) {}
+
+    // Hands the text to out(piece), piece by piece.
+    template <class Out>
+    void writeTo(Out&& out) const {
+        std::uint64_t number = 0;
+        char numbering[24];
+        m_lines.forEach([&](std::string_view line) {
+            char* end = std::to_chars(numbering, numbering + sizeof numbering - 2, ++number).ptr;
+            *end++ = ' ';
+            *end++ = ' ';
+            out(std::string_view(numbering, static_cast<std::size_t>(end - numbering)));
+            out(line);
+            out(std::string_view("\r\n"));
+        });
+    }
+
+private:
+    SourceLines m_lines;
+};
+
+}  // namespace zel::crossref

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "token_scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace zel::crossref {
+namespace {
+
+// The line ends in a part of the file's bytes, and how many of them are a
+// single byte (LF or CR alone) where the scanned text has two.
+struct LineEnds {
+    std::uint64_t count = 0;
+    std::uint64_t single = 0;
+};
+
+LineEnds lineEndsIn(std::string_view bytes) {
+    const auto crs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    const auto lfs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (crs == 0 || lfs == 0) {
+        return {crs + lfs, crs + lfs};
+    }
+    LineEnds ends;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool lineFeedAfterCr = bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r';
+        if ((bytes[i] == '\n' || bytes[i] == '\r') && !lineFeedAfterCr) {
+            ++ends.count;
+            const bool crLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            ends.single += crLf ? 0 : 1;
+        }
+    }
+    return ends;
+}
+
+}  // namespace
+
+TokenScanner::CharClass TokenScanner::classOf(char byte) {
+    static constexpr auto classes = [] {
+        std::array<CharClass, 256> table{};
+        for (const char blank : {' ', '\r', '\n'}) {
+            table[static_cast<unsigned char>(blank)] = CharClass::Blank;
+        }
+        for (unsigned letter = 'a'; letter <= 'z'; ++letter) {
+            table[letter] = CharClass::Word;
+            table[letter - 'a' + 'A'] = CharClass::Word;
+        }
+        table['\''] = CharClass::Word;
+        table['?'] = CharClass::Word;
+        for (unsigned digit = '0'; digit <= '9'; ++digit) {
+            table[digit] = CharClass::Number;
+        }
+        table['.'] = CharClass::Number;
+        table['"'] = CharClass::Quote;
+        return table;
+    }();
+    return classes[static_cast<unsigned char>(byte)];
+}
+
+void TokenScanner::startScan() {
+    ATEND = false;
+    TOKEN = {};
+    CHARPOS = 1;
+    m_next = 0;
+    m_lineFeedDue = false;
+    m_lastLineEndDue = SOURCETEXT.lastLineOpen();
+    m_finalBlankDue = true;
+    m_joinedStrings.clear();
+    NEXTCHAR();
+}
+
+void TokenScanner::NEXTCHAR() {
+    if (m_lineFeedDue) {
+        m_lineFeedDue = false;
+        deliver('\n');
+        ++LINENUM;
+        return;
+    }
+    const std::string_view bytes = SOURCETEXT.fileBytes();
+    if (m_next < bytes.size()) {
+        const char byte = bytes[m_next++];
+        if (byte != '\r' && byte != '\n') {
+            deliver(byte);
+            return;
+        }
+        if (byte == '\r' && m_next < bytes.size() && bytes[m_next] == '\n') {
+            ++m_next;
+        }
+        m_lineFeedDue = true;
+        deliver('\r');
+        return;
+    }
+    if (m_lastLineEndDue) {
+        m_lastLineEndDue = false;
+        m_lineFeedDue = true;
+        deliver('\r');
+    } else if (m_finalBlankDue) {
+        m_finalBlankDue = false;
+        deliver(' ');
+    } else {
+        CURRENTCHAR = ' ';
+        ATEND = true;
+    }
+}
+
+void TokenScanner::SKIPBLANKS() {
+    while (classOf(CURRENTCHAR) == CharClass::Blank && !ATEND) {
+        NEXTCHAR();
+    }
+}
+
+bool TokenScanner::ISWORDCHAR(char C) const {
+    return !ATEND && classOf(C) == CharClass::Word;
+}
+
+bool TokenScanner::ISNUMBERCHAR(char C) const {
+    return !ATEND && classOf(C) == CharClass::Number;
+}
+
+void TokenScanner::GETTOKEN() {
+    TOKEN = {};
+    bool done = false;
+    while (!done && !ATEND) {
+        SKIPBLANKS();
+        if (CURRENTCHAR == '"') {
+            readString();
+            done = true;
+        } else if (ISWORDCHAR(CURRENTCHAR)) {
+            readRun(CharClass::Word);
+            done = true;
+        } else if (ISNUMBERCHAR(CURRENTCHAR)) {
+            readRun(CharClass::Number);
+            done = true;
+        } else {
+            NEXTCHAR();  // a byte that starts no token is dropped
+        }
+    }
+}
+
+// The rest of a word or number whose first byte is CURRENTCHAR. Such a run
+// holds no line end, so the scanned text and the file agree on it byte for
+// byte, and it is passed in one go.
+void TokenScanner::readRun(CharClass runClass) {
+    const std::string_view bytes = SOURCETEXT.fileBytes();
+    const std::size_t start = m_next - 1;
+    std::size_t end = m_next;
+    while (end < bytes.size() && classOf(bytes[end]) == runClass) {
+        ++end;
+    }
+    CHARPOS += static_cast<std::int64_t>(end - m_next);
+    m_next = end;
+    NEXTCHAR();
+    TOKEN = bytes.substr(start, end - start);
+}
+
+// A string from CURRENTCHAR, its opening quote, to the next double quote, over
+// line ends if need be. Without a closing quote it runs to the end of the text
+// and is no token.
+void TokenScanner::readString() {
+    const std::string_view bytes = SOURCETEXT.fileBytes();
+    const std::size_t opening = m_next - 1;
+    const void* found = std::memchr(bytes.data() + m_next, '"', bytes.size() - m_next);
+    if (!found) {
+        readToEnd();
+        return;
+    }
+    const auto closing = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    const LineEnds ends = lineEndsIn(bytes.substr(m_next, closing - m_next));
+    LINENUM += static_cast<std::int64_t>(ends.count);
+    CHARPOS += static_cast<std::int64_t>(closing - m_next + ends.single);
+    m_next = closing;
+    NEXTCHAR();  // the closing quote
+    NEXTCHAR();
+    TOKEN = stringToken(opening, closing, ends.single == 0);
+}
+
+void TokenScanner::readToEnd() {
+    const std::string_view rest = SOURCETEXT.fileBytes().substr(m_next);
+    const LineEnds ends = lineEndsIn(rest);
+    LINENUM += static_cast<std::int64_t>(ends.count);
+    CHARPOS += static_cast<std::int64_t>(rest.size() + ends.single);
+    m_next += rest.size();
+    while (!ATEND) {
+        NEXTCHAR();
+    }
+}
+
+std::string_view TokenScanner::stringToken(std::size_t openingQuote, std::size_t closingQuote,
+                                           bool crLfOnly) {
+    const std::string_view inFile =
+        SOURCETEXT.fileBytes().substr(openingQuote, closingQuote + 1 - openingQuote);
+    if (crLfOnly) {
+        return inFile;
+    }
+    std::string& joined = m_joinedStrings.emplace_back();
+    forEachLine(inFile, CtrlZRule::Ordinary, [&](std::string_view line) {
+        if (!joined.empty()) {
+            joined += "\r\n";
+        }
+        joined += line;
+    });
+    return joined;
+}
+
+}  // namespace zel::crossref

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "token_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(_MSC_VER)
+#include <xmmintrin.h>
+#endif
+
+namespace zel::crossref {
+namespace {
+
+constexpr std::uint64_t multiplier1 = 0x9e3779b97f4a7c15ULL;
+constexpr std::uint64_t multiplier2 = 0xc2b2ae3d27d4eb4fULL;
+
+void prefetchLine(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#elif defined(_MSC_VER)
+    _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
+#endif
+}
+
+std::uint64_t load64(const char* p) {
+    std::uint64_t value;
+    std::memcpy(&value, p, 8);
+    return value;
+}
+
+std::uint64_t load32(const char* p) {
+    std::uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+std::uint64_t finish(std::uint64_t value) {
+    value ^= value >> 33;
+    value *= multiplier1;
+    value ^= value >> 29;
+    value *= multiplier2;
+    value ^= value >> 32;
+    return value;
+}
+
+std::uint64_t combine(std::uint64_t hash, std::uint64_t a, std::uint64_t b) {
+    return (hash ^ (a * multiplier1)) * multiplier2 + (b ^ (b >> 29));
+}
+
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    // Most tokens are short: compare them in place rather than call memcmp.
+    if (size > 16) {
+        return std::memcmp(a, b, size) == 0;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t TokenTable::hashOf(std::string_view token) {
+    // Overlapping loads that stay inside the token read it in a few steps
+    // whatever its length, without a loop over single bytes.
+    const char* p = token.data();
+    const std::size_t size = token.size();
+    std::uint64_t hash = size * multiplier2;
+    if (size >= 8) {
+        std::size_t at = 0;
+        for (; size - at > 16; at += 16) {
+            hash = combine(hash, load64(p + at), load64(p + at + 8));
+        }
+        const std::size_t lastPair = size < 16 ? 0 : size - 16;
+        return finish(combine(hash, load64(p + lastPair), load64(p + size - 8)));
+    }
+    if (size >= 4) {
+        return finish(combine(hash, load32(p), load32(p + size - 4)));
+    }
+    if (size > 0) {
+        const std::uint64_t bytes = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+                                    (std::uint64_t{static_cast<unsigned char>(p[size / 2])} << 8) |
+                                    std::uint64_t{static_cast<unsigned char>(p[size - 1])};
+        return finish(combine(hash, bytes, 0));
+    }
+    return finish(hash);
+}
+
+void TokenTable::prefetch(std::uint64_t hash) const {
+    if (!m_slots.empty()) {
+        prefetchLine(&m_slots[slotIndex(hash)]);
+    }
+}
+
+void TokenTable::prefetchLongText(std::uint64_t hash) const {
+    if (m_slots.empty()) {
+        return;
+    }
+    const TokenEntry& entry = m_slots[slotIndex(hash)];
+    if (entry.hash == hash && entry.size > sizeof entry.text) {
+        prefetchLine(tokenOf(entry).data());
+    }
+}
+
+std::string_view TokenTable::tokenOf(const TokenEntry& entry) const {
+    const auto size = static_cast<std::size_t>(entry.size);
+    if (size <= sizeof entry.text) {
+        return std::string_view(entry.text, size);
+    }
+    std::uint64_t offset;
+    std::memcpy(&offset, entry.text, sizeof offset);
+    return std::string_view(m_longTokens).substr(static_cast<std::size_t>(offset), size);
+}
+
+TokenEntry& TokenTable::entryFor(std::string_view token, std::uint64_t hash) {
+    if (2 * (m_count + 1) > m_slots.size()) {
+        grow();
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = slotIndex(hash);; at = (at + 1) & mask) {
+        TokenEntry& entry = m_slots[at];
+        if (entry.size == 0) {
+            fill(entry, token, hash);
+            return entry;
+        }
+        if (entry.hash == hash && entry.size == token.size() &&
+            sameBytes(tokenOf(entry).data(), token.data(), token.size())) {
+            return entry;
+        }
+    }
+}
+
+void TokenTable::fill(TokenEntry& entry, std::string_view token, std::uint64_t hash) {
+    entry = TokenEntry{hash, token.size(), m_count++, 0, 0, {}};
+    if (token.size() <= sizeof entry.text) {
+        std::memcpy(entry.text, token.data(), token.size());
+        return;
+    }
+    const std::uint64_t offset = m_longTokens.size();
+    std::memcpy(entry.text, &offset, sizeof offset);
+    m_longTokens.append(token);
+}
+
+void TokenTable::grow() {
+    std::vector<TokenEntry> old(std::max<std::size_t>(1024, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const TokenEntry& entry : old) {
+        if (entry.size != 0) {
+            std::size_t at = slotIndex(entry.hash);
+            while (m_slots[at].size != 0) {
+                at = (at + 1) & mask;
+            }
+            m_slots[at] = entry;
+        }
+    }
+}
+
+}  // namespace zel::crossref

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zel::crossref {
+
+// Unsigned numbers seven bits to a byte, low bits first; every byte but the
+// last has its top bit set. Small numbers take one byte.
+
+inline std::size_t varintSize(std::uint64_t value) {
+    std::size_t size = 1;
+    for (; value >= 0x80; value >>= 7) {
+        ++size;
+    }
+    return size;
+}
+
+inline char* putVarint(char* out, std::uint64_t value) {
+    for (; value >= 0x80; value >>= 7) {
+        *out++ = static_cast<char>(0x80 | (value & 0x7f));
+    }
+    *out++ = static_cast<char>(value);
+    return out;
+}
+
+inline std::uint64_t takeVarint(const char*& in) {
+    std::uint64_t value = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*in++);
+        value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) {
+            return value;
+        }
+    }
+}
+
+}  // namespace zel::crossref
