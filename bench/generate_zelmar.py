@@ -2,11 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a large Zelmar-like program for the benchmarks.
 
-usage: generate_zelmar.py OUT SIZE_MB [--seed N]
+usage: generate_zelmar.py OUT SIZE_MB [--seed N] [--lines N --frequent WORD]
 
 The text mixes what real programs hold: indented blocks in brackets, strings
 (a few spanning lines), ";;" comments, numbers, many distinct identifiers and
 now and then a very long line.
+
+With --lines the program has exactly that many lines of about equal length,
+and every other line assigns to a name made of WORD, so WORD occurs as a whole
+word on half the lines (the editor benchmark replaces it).
 """
 import argparse
 import random
@@ -54,16 +58,38 @@ def long_line(rng):
     return "data: [" + " ".join(expression(rng) for _ in range(rng.randrange(1000, 4000))) + "]"
 
 
+def fixed_lines(rng, out, target, lines, word):
+    """Exactly `lines` lines adding up to about `target` bytes; `word` on every other one."""
+    elsewhere = "acc" if word != "acc" else "row"
+    written = 0
+    for number in range(lines):
+        statement = identifier(rng) + ": " + rng.choice(WORDS) + " " + expression(rng)
+        text = "    " + statement.replace(word, elsewhere)
+        if number % 2 == 0:
+            text = f"    {word}-{number}" + text[text.index(":"):]
+        behind = target * (number + 1) // lines - written - len(text) - 1
+        if behind > 4:
+            text += "  ;; " + " ".join(rng.choice(WORDS) for _ in range(behind // 6))
+        text += "\n"
+        out.write(text)
+        written += len(text)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
     parser.add_argument("size_mb", type=float)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--lines", type=int)
+    parser.add_argument("--frequent", default="value")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     target = int(args.size_mb * 1_000_000)
     written = 0
     with open(args.out, "w", encoding="ascii", newline="\n") as out:
+        if args.lines:
+            fixed_lines(rng, out, target, args.lines, args.frequent)
+            return
         while written < target:
             block = [identifier(rng) + ": func [" + identifier(rng) + "] ["]
             for _ in range(rng.randrange(3, 30)):

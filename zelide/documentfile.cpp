@@ -49,23 +49,6 @@ DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes) {
     return document;
 }
 
-QByteArray encodeDocumentBytes(QByteArrayView editorBytes, const DocumentFormat& format) {
-    QByteArray fileBytes;
-    if (format.byteOrderMark) {
-        fileBytes.reserve(kUtf8ByteOrderMark.size() + editorBytes.size());
-        fileBytes.append(kUtf8ByteOrderMark);
-    }
-    fileBytes.append(editorBytes);
-    return fileBytes;
-}
-
-QByteArray encodeDocumentBytes(const QByteArray& editorBytes, const DocumentFormat& format) {
-    if (!format.byteOrderMark) {
-        return editorBytes;  // shares the bytes: no copy of a large text
-    }
-    return encodeDocumentBytes(QByteArrayView(editorBytes), format);
-}
-
 QString readDocumentFile(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -79,12 +62,16 @@ QString readDocumentFile(const QString& path, QByteArray& bytes) {
     return {};
 }
 
-QString writeDocumentFile(const QString& path, QByteArrayView bytes) {
+QString writeDocumentFile(const QString& path, QByteArrayView editorBytes,
+                          const DocumentFormat& format) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    const auto writeAll = [&file](QByteArrayView bytes) {
+        return file.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+    if ((format.byteOrderMark && !writeAll(kUtf8ByteOrderMark)) || !writeAll(editorBytes)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;

@@ -30,12 +30,11 @@ DocumentFormat newDocumentFormat();
 // document's style.
 DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes);
 
-// The inverse of decodeDocumentBytes.
-QByteArray encodeDocumentBytes(QByteArrayView editorBytes, const DocumentFormat& format);
-// The same; without a BOM the result shares the bytes instead of copying them.
-QByteArray encodeDocumentBytes(const QByteArray& editorBytes, const DocumentFormat& format);
-
-// Both return an empty text on success, otherwise the system's reason.
+// Reading and writing return an empty text on success, otherwise the
+// system's reason.
 QString readDocumentFile(const QString& path, QByteArray& bytes);
-// Replaces the file atomically: on failure the previous file stays as it was.
-QString writeDocumentFile(const QString& path, QByteArrayView bytes);
+// Writes the editor's bytes as `format` says (the inverse of
+// decodeDocumentBytes), straight from them without a joined copy. Replaces the
+// file atomically: on failure the previous file stays as it was.
+QString writeDocumentFile(const QString& path, QByteArrayView editorBytes,
+                          const DocumentFormat& format);

@@ -174,13 +174,13 @@ bool TTMainForm::OKtoCloseCurrentDoc() {
 // An unnamed document is given up silently only while it holds nothing typed:
 // no text, or New's starter program.
 bool TTMainForm::holdsUnsavedWork() const {
-    const QByteArray text = editWin->editorBytes();
-    return !text.isEmpty() && text != STARTERPROGRAM.toUtf8();
+    const QByteArrayView text = editWin->editorText();
+    return !text.isEmpty() && text != QByteArrayView(STARTERPROGRAM.toUtf8());
 }
 
 bool TTMainForm::writeDocumentTo(const QString& path) {
-    const QByteArray bytes = encodeDocumentBytes(editWin->editorBytes(), editWin->documentFormat());
-    const QString reason = writeDocumentFile(path, bytes);
+    const QString reason =
+        writeDocumentFile(path, editWin->editorText(), editWin->documentFormat());
     if (!reason.isEmpty()) {
         showFailure(QStringLiteral("Cannot write"), path, reason);
         return false;

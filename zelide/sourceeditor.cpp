@@ -145,8 +145,11 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     m_format = document.format;
     sendToEngine(*this, SCI_SETCODEPAGE, engineCodePage(m_format));
     sendToEngine(*this, SCI_SETEOLMODE, engineLineEnds(m_format.lineEnds));
-    sendTextToEngine(*this, SCI_APPENDTEXT, document.editorBytes.size(),
-                     document.editorBytes.constData());
+    // Room for edits up front: growing a large text later copies all of it
+    // while the old copy still exists.
+    const qsizetype size = document.editorBytes.size();
+    sendToEngine(*this, SCI_ALLOCATE, static_cast<long>(size + size / 16));
+    sendTextToEngine(*this, SCI_APPENDTEXT, size, document.editorBytes.constData());
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
     sendToEngine(*this, SCI_EMPTYUNDOBUFFER);
     sendToEngine(*this, SCI_SETSAVEPOINT);
@@ -161,9 +164,13 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
 }
 
 QByteArray SourceEditor::editorBytes() const {
+    return editorText().toByteArray();
+}
+
+QByteArrayView SourceEditor::editorText() const {
     const auto* characters =
         static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return QByteArray(characters, sendToEngine(*this, SCI_GETLENGTH));
+    return QByteArrayView(characters, sendToEngine(*this, SCI_GETLENGTH));
 }
 
 const DocumentFormat& SourceEditor::documentFormat() const {

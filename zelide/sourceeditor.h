@@ -29,6 +29,8 @@ public:
     void loadDocument(const DecodedDocument& document);
     // The text's bytes (NUL bytes included), without the BOM.
     QByteArray editorBytes() const;
+    // The same without a copy; valid until the text changes.
+    QByteArrayView editorText() const;
     const DocumentFormat& documentFormat() const;
 
     // No text, no undo history, no marks, not modified, a new document's format.

@@ -149,10 +149,7 @@ int main(int argc, char** argv) {
         editor.undo();
         QCoreApplication::processEvents();
     });
-    const QByteArrayView text(
-        static_cast<const char*>(editor.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER)),
-        send(editor, Sci::SCI_GETLENGTH));
-    if (qHash(text) != fileHash) {
+    if (qHash(editor.editorText()) != fileHash) {
         std::fprintf(stderr, "undo did not restore the text\n");
         return 1;
     }
@@ -160,13 +157,9 @@ int main(int argc, char** argv) {
     const double highlight = highlightWord(editor, word);
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("saved.zel"));
-    double editorPart = 0;
     const double save = secondsOf([&] {
-        QByteArray fileBytes;
-        editorPart = secondsOf([&] {
-            fileBytes = encodeDocumentBytes(editor.editorBytes(), editor.documentFormat());
-        });
-        const QString error = writeDocumentFile(target, fileBytes);
+        const QString error =
+            writeDocumentFile(target, editor.editorText(), editor.documentFormat());
         if (!error.isEmpty()) {
             std::fprintf(stderr, "cannot save: %s\n", qPrintable(error));
             std::exit(1);
@@ -187,7 +180,6 @@ int main(int argc, char** argv) {
     report("undo the replacing", undo, baseline, "<= 20");
     report("Alt+M highlight the word", highlight, baseline, "-");
     report("save", save, baseline, "<= 5");
-    report("  of it bytes+encode", editorPart, baseline, "-");
     std::printf("%-26s %s\n", "  saved into", qPrintable(folder.path()));
     std::printf("%-26s %8.3f ms per key (goal < 1), %d keys\n", "typing at the end",
                 typing * 1000 / kTypedKeys, kTypedKeys);

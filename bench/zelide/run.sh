@@ -5,18 +5,19 @@
 # and decoding the same file in the same run, and peak memory.
 #
 # usage: bench/zelide/run.sh [FILE [WORD REPLACEMENT]]
-# Without FILE: a 50 MB program from bench/generate_zelmar.py (kept in bench/out).
+# Without FILE: a 50 MB, 1,000,000-line program from bench/generate_zelmar.py
+# in which "value" stands on every other line (kept in bench/out).
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$repo"
 
 program="${1:-}"
 if [[ -z "$program" ]]; then
-    program="bench/out/program-50mb-seed1.zel"
+    program="bench/out/program-50mb-1000000lines.zel"
     if [[ ! -f "$program" ]]; then
         mkdir -p bench/out
         echo "generating $program ..." >&2
-        python3 bench/generate_zelmar.py "$program" 50 --seed 1
+        python3 bench/generate_zelmar.py "$program" 50 --lines 1000000 --frequent value
     fi
 fi
 

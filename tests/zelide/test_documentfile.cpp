@@ -21,9 +21,6 @@ TEST_P(DocumentDecoding, FindsFormatAndRoundTripsByteForByte) {
     const QByteArray expectedEditorBytes =
         decodeCase.byteOrderMark ? decodeCase.fileBytes.sliced(kBom.size()) : decodeCase.fileBytes;
     EXPECT_EQ(document.editorBytes, expectedEditorBytes);
-    EXPECT_EQ(encodeDocumentBytes(document.editorBytes, document.format), decodeCase.fileBytes);
-    EXPECT_EQ(encodeDocumentBytes(QByteArrayView(document.editorBytes), document.format),
-              decodeCase.fileBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DocumentDecoding, ::testing::ValuesIn(decodeCases()),
@@ -62,9 +59,7 @@ TEST_F(DocumentFiles, EveryKindOfFileComesBackByteForByte) {
         QByteArray read;
         ASSERT_EQ(readDocumentFile(source, read), QString());
         const DecodedDocument document = decodeDocumentBytes(read);
-        ASSERT_EQ(
-            writeDocumentFile(copy, encodeDocumentBytes(document.editorBytes, document.format)),
-            QString());
+        ASSERT_EQ(writeDocumentFile(copy, document.editorBytes, document.format), QString());
         QByteArray written;
         ASSERT_EQ(readDocumentFile(copy, written), QString());
         EXPECT_EQ(written, decodeCase.fileBytes);
@@ -74,7 +69,7 @@ TEST_F(DocumentFiles, EveryKindOfFileComesBackByteForByte) {
 TEST_F(DocumentFiles, WriteReplacesWholeContent) {
     const QString target = path(QStringLiteral("prog.zel"));
     writeRaw(target, "a much longer old content\n");
-    ASSERT_EQ(writeDocumentFile(target, "new\n"), QString());
+    ASSERT_EQ(writeDocumentFile(target, "new\n", newDocumentFormat()), QString());
     QByteArray bytes;
     ASSERT_EQ(readDocumentFile(target, bytes), QString());
     EXPECT_EQ(bytes, "new\n");
@@ -98,13 +93,15 @@ TEST_F(DocumentFiles, FailedWriteReportsReasonAndKeepsOldFile) {
     // A folder where the file should be: the write cannot replace it, even as root.
     const QString folderTarget = path(QStringLiteral("taken.zel"));
     ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("taken.zel")));
-    EXPECT_FALSE(writeDocumentFile(folderTarget, "text").isEmpty());
+    EXPECT_FALSE(writeDocumentFile(folderTarget, "text", newDocumentFormat()).isEmpty());
     EXPECT_TRUE(QFileInfo(folderTarget).isDir());
 
     // A parent that is a regular file.
     const QString parentFile = path(QStringLiteral("parent"));
     writeRaw(parentFile, "old content");
-    EXPECT_FALSE(writeDocumentFile(parentFile + QStringLiteral("/prog.zel"), "text").isEmpty());
+    EXPECT_FALSE(
+        writeDocumentFile(parentFile + QStringLiteral("/prog.zel"), "text", newDocumentFormat())
+            .isEmpty());
     QByteArray bytes;
     ASSERT_EQ(readDocumentFile(parentFile, bytes), QString());
     EXPECT_EQ(bytes, "old content");
@@ -124,7 +121,7 @@ TEST_F(DocumentFiles, FailedWriteInReadOnlyFolderKeepsOldFile) {
             folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     }
-    EXPECT_FALSE(writeDocumentFile(target, "new content").isEmpty());
+    EXPECT_FALSE(writeDocumentFile(target, "new content", newDocumentFormat()).isEmpty());
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QByteArray bytes;

@@ -57,14 +57,13 @@ TEST_F(SourceEditorTest, EveryKindOfFileRoundTripsThroughTheEditor) {
         SCOPED_TRACE(decodeCase.name);
         const QString source = folder.filePath(QStringLiteral("in.zel"));
         const QString target = folder.filePath(QStringLiteral("out.zel"));
-        ASSERT_EQ(writeDocumentFile(source, decodeCase.fileBytes), QString());
+        ASSERT_EQ(writeDocumentFile(source, decodeCase.fileBytes, newDocumentFormat()), QString());
         QByteArray read;
         ASSERT_EQ(readDocumentFile(source, read), QString());
         m_editor.loadDocument(decodeDocumentBytes(read));
         EXPECT_EQ(send(Sci::SCI_GETCODEPAGE), decodeCase.utf8 ? Sci::SC_CP_UTF8 : 0);
-        const QByteArray saved =
-            encodeDocumentBytes(m_editor.editorBytes(), m_editor.documentFormat());
-        ASSERT_EQ(writeDocumentFile(target, saved), QString());
+        ASSERT_EQ(writeDocumentFile(target, m_editor.editorText(), m_editor.documentFormat()),
+                  QString());
         QByteArray written;
         ASSERT_EQ(readDocumentFile(target, written), QString());
         EXPECT_EQ(written, decodeCase.fileBytes);

@@ -358,7 +358,7 @@ TEST_F(WindowTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlagAndShowsTheReason
     m_window->saveMenuItem->trigger();
 
     QByteArray unused;
-    const QString reason = writeDocumentFile(path, unused);
+    const QString reason = writeDocumentFile(path, unused, newDocumentFormat());
     ASSERT_NE(reason, QString());
     const ShownDialog report = m_dialogs.only();
     EXPECT_EQ(report.kind, Kind::Message);
