@@ -3,7 +3,7 @@
 
 namespace zel::crossref {
 
-std::string CROSSREFERENCE(CrossRefState& state) {
+EntryLines CROSSREFERENCE(CrossRefState& state) {
     state.XREFTABLE = XrefTable();
     state.LINENUM = 1;
     state.GETTOKEN();

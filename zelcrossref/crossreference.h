@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
-
 #include "crossref_state.h"
 
 namespace zel::crossref {
@@ -11,6 +9,6 @@ namespace zel::crossref {
 // returns the cross-reference block: every entry line in token order, each
 // followed by CR LF (empty when the text holds no token). A token counts for
 // the line on which it ends; a string left open at the end is not a token.
-std::string CROSSREFERENCE(CrossRefState& state);
+EntryLines CROSSREFERENCE(CrossRefState& state);
 
 }  // namespace zel::crossref

@@ -13,7 +13,7 @@ std::filesystem::path folderOf(std::string_view INFILESTRING) {
 }
 
 void writeListingFile(const std::filesystem::path& file, std::string_view INFILESTRING,
-                      std::string_view RESULT, const NumberedText& NUMBEREDTEXT) {
+                      const EntryLines& RESULT, const NumberedText& NUMBEREDTEXT) {
     AtomicFileWriter writer(file);
     ChunkedOutput out([&](std::string_view chunk) { writer.write(chunk); });
     writeListing(INFILESTRING, RESULT, NUMBEREDTEXT, out);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "source_text.h"
+#include "xref_table.h"
 
 namespace zel::crossref {
 
@@ -21,14 +22,14 @@ std::filesystem::path folderOf(std::string_view INFILESTRING);
 // argument, an empty line, the block, an empty line, the separator line, the
 // numbered copy and a final empty line.
 template <class Out>
-void writeListing(std::string_view INFILESTRING, std::string_view RESULT,
+void writeListing(std::string_view INFILESTRING, const EntryLines& RESULT,
                   const NumberedText& NUMBEREDTEXT, Out&& out) {
     constexpr std::string_view lineEnd = "\r\n";
     out(std::string_view("Cross-reference of: "));
     out(INFILESTRING);
     out(lineEnd);
     out(lineEnd);
-    out(RESULT);
+    RESULT.writeTo(out);
     out(lineEnd);
     out(listingSeparator);
     out(lineEnd);
@@ -38,6 +39,6 @@ void writeListing(std::string_view INFILESTRING, std::string_view RESULT,
 
 // Writes the listing into `file`, replacing it only once it is complete.
 void writeListingFile(const std::filesystem::path& file, std::string_view INFILESTRING,
-                      std::string_view RESULT, const NumberedText& NUMBEREDTEXT);
+                      const EntryLines& RESULT, const NumberedText& NUMBEREDTEXT);
 
 }  // namespace zel::crossref

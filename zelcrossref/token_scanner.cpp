@@ -38,9 +38,9 @@ LineEnds lineEndsIn(std::string_view bytes) {
 TokenScanner::CharClass TokenScanner::classOf(char byte) {
     static constexpr auto classes = [] {
         std::array<CharClass, 256> table{};
-        for (const char blank : {' ', '\r', '\n'}) {
-            table[static_cast<unsigned char>(blank)] = CharClass::Blank;
-        }
+        table[' '] = CharClass::Space;
+        table['\r'] = CharClass::LineEnd;
+        table['\n'] = CharClass::LineEnd;
         for (unsigned letter = 'a'; letter <= 'z'; ++letter) {
             table[letter] = CharClass::Word;
             table[letter - 'a' + 'A'] = CharClass::Word;
@@ -104,8 +104,12 @@ void TokenScanner::NEXTCHAR() {
 }
 
 void TokenScanner::SKIPBLANKS() {
-    while (classOf(CURRENTCHAR) == CharClass::Blank && !ATEND) {
-        NEXTCHAR();
+    while (isBlank(CURRENTCHAR) && !ATEND) {
+        if (CURRENTCHAR == ' ') {
+            passRunOf(CharClass::Space);
+        } else {
+            NEXTCHAR();
+        }
     }
 }
 
@@ -132,17 +136,17 @@ void TokenScanner::GETTOKEN() {
             readRun(CharClass::Number);
             done = true;
         } else {
-            NEXTCHAR();  // a byte that starts no token is dropped
+            passRunOf(CharClass::Other);  // bytes that start no token are dropped
         }
     }
 }
 
-// The rest of a word or number whose first byte is CURRENTCHAR. Such a run
-// holds no line end, so the scanned text and the file agree on it byte for
-// byte, and it is passed in one go.
-void TokenScanner::readRun(CharClass runClass) {
+// Passes the bytes after CURRENTCHAR that are of `runClass`, as NEXTCHAR would
+// one by one, and reads the byte after them; returns where in the file's bytes
+// the run ended. No such run holds a line end, so the scanned text and the
+// file agree on it byte for byte.
+std::size_t TokenScanner::passRunOf(CharClass runClass) {
     const std::string_view bytes = SOURCETEXT.fileBytes();
-    const std::size_t start = m_next - 1;
     std::size_t end = m_next;
     while (end < bytes.size() && classOf(bytes[end]) == runClass) {
         ++end;
@@ -150,7 +154,14 @@ void TokenScanner::readRun(CharClass runClass) {
     CHARPOS += static_cast<std::int64_t>(end - m_next);
     m_next = end;
     NEXTCHAR();
-    TOKEN = bytes.substr(start, end - start);
+    return end;
+}
+
+// The rest of a word or number whose first byte is CURRENTCHAR.
+void TokenScanner::readRun(CharClass runClass) {
+    const std::size_t start = m_next - 1;
+    const std::size_t end = passRunOf(runClass);
+    TOKEN = SOURCETEXT.fileBytes().substr(start, end - start);
 }
 
 // A string from CURRENTCHAR, its opening quote, to the next double quote, over

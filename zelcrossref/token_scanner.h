@@ -45,13 +45,17 @@ public:
     void GETTOKEN();
 
 private:
-    enum class CharClass : std::uint8_t { Other, Blank, Word, Number, Quote };
+    enum class CharClass : std::uint8_t { Other, Space, LineEnd, Word, Number, Quote };
     static CharClass classOf(char byte);
+    static bool isBlank(char byte) {
+        return classOf(byte) == CharClass::Space || classOf(byte) == CharClass::LineEnd;
+    }
 
     void deliver(char byte) {
         CURRENTCHAR = byte;
         ++CHARPOS;
     }
+    std::size_t passRunOf(CharClass runClass);
     void readRun(CharClass runClass);
     void readString();
     void readToEnd();

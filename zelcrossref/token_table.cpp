@@ -4,23 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(_MSC_VER)
-#include <xmmintrin.h>
-#endif
-
 namespace zel::crossref {
 namespace {
 
 constexpr std::uint64_t multiplier1 = 0x9e3779b97f4a7c15ULL;
 constexpr std::uint64_t multiplier2 = 0xc2b2ae3d27d4eb4fULL;
-
-void prefetchLine(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#elif defined(_MSC_VER)
-    _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
-#endif
-}
 
 std::uint64_t load64(const char* p) {
     std::uint64_t value;
@@ -86,22 +74,6 @@ std::uint64_t TokenTable::hashOf(std::string_view token) {
         return finish(combine(hash, bytes, 0));
     }
     return finish(hash);
-}
-
-void TokenTable::prefetch(std::uint64_t hash) const {
-    if (!m_slots.empty()) {
-        prefetchLine(&m_slots[slotIndex(hash)]);
-    }
-}
-
-void TokenTable::prefetchLongText(std::uint64_t hash) const {
-    if (m_slots.empty()) {
-        return;
-    }
-    const TokenEntry& entry = m_slots[slotIndex(hash)];
-    if (entry.hash == hash && entry.size > sizeof entry.text) {
-        prefetchLine(tokenOf(entry).data());
-    }
 }
 
 std::string_view TokenTable::tokenOf(const TokenEntry& entry) const {

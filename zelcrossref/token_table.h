@@ -21,14 +21,10 @@ struct TokenEntry {
 
 // The distinct tokens (case counts) of a text, in an open-addressing table
 // whose slots hold everything a lookup needs, short tokens included: a lookup
-// touches one cache line, which prefetch() can start loading ahead.
+// mostly touches one cache line.
 class TokenTable {
 public:
     static std::uint64_t hashOf(std::string_view token);
-
-    void prefetch(std::uint64_t hash) const;
-    // Once the slot has arrived: a token too long for its slot is kept apart.
-    void prefetchLongText(std::uint64_t hash) const;
 
     // The entry of `token`, new and zeroed but for its key and number if the
     // token was not seen before. Valid until the next call.

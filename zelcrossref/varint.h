@@ -9,6 +9,8 @@ namespace zel::crossref {
 // Unsigned numbers seven bits to a byte, low bits first; every byte but the
 // last has its top bit set. Small numbers take one byte.
 
+inline constexpr std::size_t maxVarintSize = 10;
+
 inline std::size_t varintSize(std::uint64_t value) {
     std::size_t size = 1;
     for (; value >= 0x80; value >>= 7) {

@@ -6,48 +6,55 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "occurrence_log.h"
-#include "token_table.h"
+#include "occurrence_bucket.h"
 
 namespace zel::crossref {
+
+// The entry lines of the cross-reference, in token order, each followed by
+// CR LF: the text of consecutive pieces.
+class EntryLines {
+public:
+    void append(std::string piece) { m_pieces.push_back(std::move(piece)); }
+    void append(EntryLines&& lines) {
+        for (std::string& piece : lines.m_pieces) {
+            m_pieces.push_back(std::move(piece));
+        }
+    }
+
+    // Hands the text to out(piece), piece by piece.
+    template <class Out>
+    void writeTo(Out&& out) const {
+        for (const std::string& piece : m_pieces) {
+            out(std::string_view(piece));
+        }
+    }
+
+private:
+    std::vector<std::string> m_pieces;
+};
 
 // The cross-reference table: for every distinct token (case counts), the lines
 // on which it occurs, in the order of the file.
 //
-// Occurrences are logged in file order as (token number, step from the
-// token's line before) and grouped by token once, when the entry lines are
-// made. Lookups run a few tokens behind record(), so the memory each one needs
-// is on its way while the ones before it are done.
+// Occurrences go into buckets by the first byte of the token, in token order
+// of that byte, and a large bucket is split again by the next byte when the
+// lines are made. Each bucket is then small enough for its tokens to be
+// looked up, grouped and sorted within the processor's caches, the buckets
+// can be worked on side by side, and their entry lines follow one another in
+// token order.
 class XrefTable {
 public:
-    // One more occurrence of `token` on `line`, which is never less than the
-    // line given before. The token's bytes must stay in place until the entry
-    // lines have been made.
+    // One more occurrence of `token` (not empty) on `line`, which is never
+    // less than the line given before.
     void record(std::string_view token, std::uint64_t line);
 
-    // Every entry line in token order, each followed by CR LF; the table is
-    // empty afterwards. An entry line is the token, "  :  ", the first line
-    // number and a blank, then ", " and the number of each further
-    // occurrence: 'a  :  2 , 3, 3'.
-    std::string takeEntryLines();
+    // Every entry line in token order; the table is empty afterwards.
+    EntryLines takeEntryLines();
 
 private:
-    struct Pending {
-        std::string_view token;
-        std::uint64_t hash = 0;
-        std::uint64_t line = 0;
-    };
-    static constexpr std::size_t lookupDistance = 16;
-
-    void lookUp(const Pending& occurrence);
-    void lookUpPending();
-
-    TokenTable m_tokens;
-    OccurrenceLog m_log;  // per occurrence: token number, line step
-    std::array<Pending, lookupDistance> m_pending;
-    std::uint64_t m_recorded = 0;
-    std::uint64_t m_lookedUp = 0;
+    std::array<OccurrenceBucket, 256> m_buckets;  // by the weight of the token's first byte
 };
 
 }  // namespace zel::crossref

@@ -30,12 +30,12 @@ void crossReferenceProgram(const std::vector<std::string>& arguments) {
     state.SOURCELINES = SourceLines(state.SOURCETEXT.fileBytes());
     state.NUMBEREDTEXT = NumberedText(state.SOURCELINES);
     state.INFOLDER = folderOf(state.INFILESTRING);
-    const std::string RESULT = CROSSREFERENCE(state);
+    const EntryLines RESULT = CROSSREFERENCE(state);
     // The listing is complete before anything is printed, so a listing that
     // cannot be written leaves standard output untouched.
     const auto listing = state.INFOLDER / listingFileName;
     writeListingFile(listing, state.INFILESTRING, RESULT, state.NUMBEREDTEXT);
-    zel::writeStandardOutput(RESULT);
+    RESULT.writeTo(zel::writeStandardOutput);
     zel::writeStandardOutput(zel::CRLF);
     zel::openWithDesktop(listing);
 }

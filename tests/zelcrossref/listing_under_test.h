@@ -12,6 +12,12 @@
 
 namespace zeltest {
 
+inline std::string textOf(const zel::crossref::EntryLines& lines) {
+    std::string text;
+    lines.writeTo([&](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
 struct CrossReferenceRun {
     std::string block;    // what CROSSREFERENCE returned
     std::string listing;  // the whole listing file
@@ -26,8 +32,9 @@ inline CrossReferenceRun crossReferenceOf(std::string_view argument, std::string
     state.SOURCELINES = SourceLines(state.SOURCETEXT.fileBytes());
     state.NUMBEREDTEXT = NumberedText(state.SOURCELINES);
     CrossReferenceRun run;
-    run.block = CROSSREFERENCE(state);
-    writeListing(state.INFILESTRING, run.block, state.NUMBEREDTEXT,
+    const EntryLines RESULT = CROSSREFERENCE(state);
+    run.block = textOf(RESULT);
+    writeListing(state.INFILESTRING, RESULT, state.NUMBEREDTEXT,
                  [&](std::string_view piece) { run.listing.append(piece); });
     return run;
 }

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "listing_under_test.h"
 #include "reference_crossref.h"
 #include "xref_table.h"
 
@@ -20,7 +22,7 @@ std::string entryLinesOf(const Occurrences& occurrences) {
     for (const auto& [token, line] : occurrences) {
         table.record(token, line);
     }
-    return table.takeEntryLines();
+    return zeltest::textOf(table.takeEntryLines());
 }
 
 struct TableCase {
@@ -68,7 +70,7 @@ TEST(EntryLinesAtScale, ATokenSeenVeryOftenHasOneLineWithEveryOccurrence) {
             expected += ", " + std::to_string(line);
         }
     }
-    EXPECT_EQ(table.takeEntryLines(), expected + "\r\n");
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expected + "\r\n");
 }
 
 TEST(EntryLinesAtScale, ManyDistinctTokensComeInTokenOrder) {
@@ -99,16 +101,49 @@ TEST(EntryLinesAtScale, ManyDistinctTokensComeInTokenOrder) {
         expected += tokens[i] + "  :  " + std::to_string(i + 1) + " , " +
                     std::to_string(tokens.size() + i + 1) + "\r\n";
     }
-    EXPECT_EQ(table.takeEntryLines(), expected);
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expected);
+}
+
+TEST(EntryLinesAtScale, TokensSharingTheirFirstBytesInLargeNumbersComeInTokenOrder) {
+    // Megabytes of occurrences whose tokens begin alike, so that they are
+    // grouped by their second and third bytes too, and many that share even
+    // more; some are nothing but those first bytes.
+    const std::string seconds = "aAbB.9?'";
+    std::vector<std::string> tokens = {"q", "qa", "qA", "qa?"};
+    for (int i = 0; i < 300000; ++i) {
+        tokens.push_back("q" + std::string(1, seconds[static_cast<std::size_t>(i) % 8]) +
+                         std::string(1, seconds[static_cast<std::size_t>(i / 8) % 8]) +
+                         std::to_string(i * 7 % 5000));
+    }
+    for (int i = 0; i < 100000; ++i) {
+        tokens.push_back("qBB" + std::to_string(i));
+    }
+    std::map<std::string, std::string, decltype(&zelref::tokenLess)> expected(zelref::tokenLess);
+    XrefTable table;
+    for (std::uint64_t line = 1; line <= 3; ++line) {
+        for (const std::string& token : tokens) {
+            table.record(token, line);
+            auto [entry, isNew] =
+                expected.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
+            if (!isNew) {
+                entry->second += ", " + std::to_string(line);
+            }
+        }
+    }
+    std::string expectedLines;
+    for (const auto& [token, entryLine] : expected) {
+        expectedLines += entryLine + "\r\n";
+    }
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expectedLines);
 }
 
 TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
     XrefTable table;
     table.record("a", 1);
-    EXPECT_EQ(table.takeEntryLines(), "a  :  1 \r\n");
-    EXPECT_EQ(table.takeEntryLines(), "");
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), "a  :  1 \r\n");
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), "");
     table.record("b", 2);
-    EXPECT_EQ(table.takeEntryLines(), "b  :  2 \r\n");
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), "b  :  2 \r\n");
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "entry_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "record_log.h"
+#include "token_order.h"
+#include "token_table.h"
+#include "varint.h"
+
+namespace zel::crossref {
+namespace {
+
+constexpr std::string_view entrySeparator = "  :  ";
+constexpr std::string_view numberSeparator = ", ";
+constexpr std::string_view lineEnd = "\r\n";
+
+std::size_t decimalDigits(std::uint64_t value) {
+    static constexpr auto powersOfTen = [] {
+        std::array<std::uint64_t, 20> powers{};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i) {
+            powers[i] = powers[i - 1] * 10;
+        }
+        return powers;
+    }();
+    // From the number of bits a first guess that is right or one too small:
+    // 1233 / 4096 is just below log10(2).
+    const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
+    return value == 0 ? 1 : guess + (value >= powersOfTen[guess] ? 1 : 0);
+}
+
+char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The distinct tokens of the occurrences and, in the order of the
+// occurrences, each one's number and the step from its line before.
+struct NumberedOccurrences {
+    TokenTable tokens;
+    RecordLog steps;
+};
+
+NumberedOccurrences numberOccurrences(const OccurrenceBucket& occurrences) {
+    NumberedOccurrences numbered;
+    occurrences.forEach([&](std::string_view token, std::uint64_t line) {
+        TokenEntry& entry = numbered.tokens.entryFor(token, TokenTable::hashOf(token));
+        const std::uint64_t step = line - entry.lastLine;
+        entry.lastLine = line;
+        entry.stepBytes += varintSize(step);
+        char* out = numbered.steps.reserve(2 * maxVarintSize);
+        numbered.steps.commit(putVarint(putVarint(out, entry.number), step));
+    });
+    return numbered;
+}
+
+// One distinct token with the steps between its lines.
+struct Group {
+    std::string_view token;
+    std::uint64_t begin = 0;  // of its steps in the grouped steps
+    std::uint64_t end = 0;
+    std::uint64_t line = 0;      // the last line grouped so far
+    std::uint64_t textSize = 0;  // of its line numbers and separators in the entry line
+};
+
+// Every token's steps, token by token, each token's in file order.
+struct GroupedSteps {
+    std::vector<Group> groups;  // by token number
+    std::string steps;
+};
+
+GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
+    GroupedSteps grouped;
+    grouped.groups.resize(static_cast<std::size_t>(numbered.tokens.size()));
+    numbered.tokens.forEach([&](const TokenEntry& entry) {
+        grouped.groups[entry.number] = {numbered.tokens.tokenOf(entry), entry.stepBytes, 0, 0, 0};
+    });
+    std::uint64_t begin = 0;
+    for (Group& group : grouped.groups) {
+        const std::uint64_t size = group.begin;
+        group.begin = group.end = begin;
+        begin += size;
+    }
+    grouped.steps.resize(begin);
+    char* const steps = grouped.steps.data();
+    numbered.steps.forEachBlock([&](const char* in, const char* end) {
+        while (in < end) {
+            Group& group = grouped.groups[takeVarint(in)];
+            const std::uint64_t step = takeVarint(in);
+            group.end = static_cast<std::uint64_t>(putVarint(steps + group.end, step) - steps);
+            group.line += step;
+            // Each number brings its digits and two more bytes: the blank
+            // after the first or ", " before each other.
+            group.textSize += decimalDigits(group.line) + 2;
+        }
+    });
+    return grouped;
+}
+
+std::vector<const Group*> inTokenOrder(const std::vector<Group>& groups) {
+    struct Keyed {
+        std::uint64_t prefix;
+        std::uint64_t more;
+        const Group* group;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(groups.size());
+    for (const Group& group : groups) {
+        keyed.push_back({tokenOrderPrefix(group.token), tokenOrderPrefix(group.token, 8), &group});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        if (a.more != b.more) {
+            return a.more < b.more;
+        }
+        return tokenLess(a.group->token, b.group->token);
+    });
+    std::vector<const Group*> order;
+    order.reserve(keyed.size());
+    for (const Keyed& entry : keyed) {
+        order.push_back(entry.group);
+    }
+    return order;
+}
+
+std::size_t entryLineSize(const Group& group) {
+    // The blank after the first number is counted in textSize.
+    return group.token.size() + entrySeparator.size() + group.textSize - 2 + 1 + lineEnd.size();
+}
+
+char* writeEntryLine(const Group& group, const std::string& steps, char* out) {
+    out = put(out, group.token);
+    out = put(out, entrySeparator);
+    const char* in = steps.data() + group.begin;
+    const char* const end = steps.data() + group.end;
+    std::uint64_t line = takeVarint(in);
+    out = std::to_chars(out, out + 20, line).ptr;
+    *out++ = ' ';
+    while (in < end) {
+        line += takeVarint(in);
+        out = put(out, numberSeparator);
+        out = std::to_chars(out, out + 20, line).ptr;
+    }
+    return put(out, lineEnd);
+}
+
+}  // namespace
+
+std::string entryLinesOf(const OccurrenceBucket& occurrences) {
+    const NumberedOccurrences numbered = numberOccurrences(occurrences);
+    const GroupedSteps grouped = groupSteps(numbered);
+    std::size_t size = 0;
+    for (const Group& group : grouped.groups) {
+        size += entryLineSize(group);
+    }
+    std::string lines(size, '\0');
+    char* out = lines.data();
+    for (const Group* group : inTokenOrder(grouped.groups)) {
+        out = writeEntryLine(*group, grouped.steps, out);
+    }
+    return lines;
+}
+
+}  // namespace zel::crossref

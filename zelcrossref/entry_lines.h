@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "occurrence_bucket.h"
+
+namespace zel::crossref {
+
+// The entry lines of the tokens in `occurrences`, in token order, each
+// followed by CR LF. An entry line is the token, "  :  ", the number of the
+// first line it occurs on and a blank, then ", " and the number of each
+// further occurrence: 'a  :  2 , 3, 3'.
+std::string entryLinesOf(const OccurrenceBucket& occurrences);
+
+}  // namespace zel::crossref

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "record_log.h"
+#include "varint.h"
+
+namespace zel::crossref {
+
+// Occurrences of tokens in the order of the file, each kept with a copy of
+// the token: the step from the line of the occurrence before, the token's
+// size, its bytes.
+class OccurrenceBucket {
+public:
+    // `line` is never less than the line given before.
+    void add(std::string_view token, std::uint64_t line) {
+        char* out = m_records.reserve(2 * maxVarintSize + std::max(token.size(), shortToken));
+        out = putVarint(putVarint(out, line - m_lastLine), token.size());
+        copyToken(token, out);
+        m_records.commit(out + token.size());
+        m_lastLine = line;
+    }
+
+    bool empty() const { return m_records.empty(); }
+    std::uint64_t byteSize() const { return m_records.size(); }
+
+    // Calls visit(token, line) for every occurrence, in order.
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        std::uint64_t line = 0;
+        m_records.forEachBlock([&](const char* in, const char* end) {
+            while (in < end) {
+                line += takeVarint(in);
+                const auto size = static_cast<std::size_t>(takeVarint(in));
+                visit(std::string_view(in, size), line);
+                in += size;
+            }
+        });
+    }
+
+private:
+    static constexpr std::size_t shortToken = 16;
+
+    // Most tokens are short: copied with a few fixed-size moves rather than a
+    // call to memcpy. Room for shortToken bytes is always reserved.
+    static void copyToken(std::string_view token, char* out) {
+        const char* in = token.data();
+        const std::size_t size = token.size();
+        if (size >= 8 && size <= shortToken) {
+            std::memcpy(out, in, 8);
+            std::memcpy(out + size - 8, in + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(out, in, 4);
+            std::memcpy(out + size - 4, in + size - 4, 4);
+        } else if (size < 4) {
+            for (std::size_t i = 0; i < size; ++i) {
+                out[i] = in[i];
+            }
+        } else {
+            std::memcpy(out, in, size);
+        }
+    }
+
+    RecordLog m_records;
+    std::uint64_t m_lastLine = 0;
+};
+
+}  // namespace zel::crossref
