@@ -50,7 +50,7 @@ struct NumberedOccurrences {
 NumberedOccurrences numberOccurrences(const OccurrenceBucket& occurrences) {
     NumberedOccurrences numbered;
     occurrences.forEach([&](std::string_view token, std::uint64_t line) {
-        TokenEntry& entry = numbered.tokens.entryFor(token, TokenTable::hashOf(token));
+        TokenEntry& entry = numbered.tokens.entryFor(token);
         const std::uint64_t step = line - entry.lastLine;
         entry.lastLine = line;
         entry.stepBytes += varintSize(step);

@@ -65,7 +65,6 @@ void TokenScanner::startScan() {
     m_lineFeedDue = false;
     m_lastLineEndDue = SOURCETEXT.lastLineOpen();
     m_finalBlankDue = true;
-    m_joinedStrings.clear();
     NEXTCHAR();
 }
 
@@ -203,14 +202,16 @@ std::string_view TokenScanner::stringToken(std::size_t openingQuote, std::size_t
     if (crLfOnly) {
         return inFile;
     }
-    std::string& joined = m_joinedStrings.emplace_back();
+    m_joinedString.clear();
+    bool firstLine = true;
     forEachLine(inFile, CtrlZRule::Ordinary, [&](std::string_view line) {
-        if (!joined.empty()) {
-            joined += "\r\n";
+        if (!firstLine) {
+            m_joinedString += "\r\n";
         }
-        joined += line;
+        m_joinedString += line;
+        firstLine = false;
     });
-    return joined;
+    return m_joinedString;
 }
 
 }  // namespace zel::crossref

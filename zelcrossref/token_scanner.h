@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -17,7 +16,7 @@ namespace zel::crossref {
 class TokenScanner {
 public:
     TokenScanner() = default;
-    // TOKEN looks into SOURCETEXT or into the scanner.
+    // TOKEN looks into SOURCETEXT or into the scanner itself.
     TokenScanner(const TokenScanner&) = delete;
     TokenScanner& operator=(const TokenScanner&) = delete;
 
@@ -26,7 +25,7 @@ public:
     char CURRENTCHAR = ' ';    // the byte read last; a blank past the end
     bool ATEND = false;        // a read past the end was attempted
     std::int64_t LINENUM = 1;  // 1 + the line feeds read so far
-    std::string_view TOKEN;    // the token delivered last
+    std::string_view TOKEN;    // the token delivered last; valid until the next GETTOKEN
 
     // Starts a scan at the first byte of SOURCETEXT: CURRENTCHAR holds it.
     void startScan();
@@ -65,7 +64,7 @@ private:
     bool m_lineFeedDue = false;     // CR was delivered for a line end; its LF comes next
     bool m_lastLineEndDue = false;  // the text's CR LF after an open last line is still to come
     bool m_finalBlankDue = false;
-    std::deque<std::string> m_joinedStrings;  // strings over lines, with CR LF as line ends
+    std::string m_joinedString;  // the last string over lines, with CR LF as its line ends
 };
 
 }  // namespace zel::crossref

@@ -48,9 +48,7 @@ bool sameBytes(const char* a, const char* b, std::size_t size) {
     return true;
 }
 
-}  // namespace
-
-std::uint64_t TokenTable::hashOf(std::string_view token) {
+std::uint64_t hashOf(std::string_view token) {
     // Overlapping loads that stay inside the token read it in a few steps
     // whatever its length, without a loop over single bytes.
     const char* p = token.data();
@@ -76,17 +74,20 @@ std::uint64_t TokenTable::hashOf(std::string_view token) {
     return finish(hash);
 }
 
+}  // namespace
+
 std::string_view TokenTable::tokenOf(const TokenEntry& entry) const {
     const auto size = static_cast<std::size_t>(entry.size);
     if (size <= sizeof entry.text) {
         return std::string_view(entry.text, size);
     }
-    std::uint64_t offset;
-    std::memcpy(&offset, entry.text, sizeof offset);
-    return std::string_view(m_longTokens).substr(static_cast<std::size_t>(offset), size);
+    const char* bytes;
+    std::memcpy(&bytes, entry.text, sizeof bytes);
+    return std::string_view(bytes, size);
 }
 
-TokenEntry& TokenTable::entryFor(std::string_view token, std::uint64_t hash) {
+TokenEntry& TokenTable::entryFor(std::string_view token) {
+    const std::uint64_t hash = hashOf(token);
     if (2 * (m_count + 1) > m_slots.size()) {
         grow();
     }
@@ -110,9 +111,8 @@ void TokenTable::fill(TokenEntry& entry, std::string_view token, std::uint64_t h
         std::memcpy(entry.text, token.data(), token.size());
         return;
     }
-    const std::uint64_t offset = m_longTokens.size();
-    std::memcpy(entry.text, &offset, sizeof offset);
-    m_longTokens.append(token);
+    const char* bytes = token.data();
+    std::memcpy(entry.text, &bytes, sizeof bytes);
 }
 
 void TokenTable::grow() {

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +15,7 @@ struct TokenEntry {
     std::uint64_t number;     // 0, 1, 2 ... in the order of first appearance
     std::uint64_t lastLine;   // of the latest occurrence; 0 before the first
     std::uint64_t stepBytes;  // what the encoded steps between its lines take
-    char text[24];            // the token if it fits; else where it lies in the long-token store
+    char text[24];            // the token if it fits; else the address of the caller's bytes
 };
 
 // The distinct tokens (case counts) of a text, in an open-addressing table
@@ -24,11 +23,11 @@ struct TokenEntry {
 // mostly touches one cache line.
 class TokenTable {
 public:
-    static std::uint64_t hashOf(std::string_view token);
-
-    // The entry of `token`, new and zeroed but for its key and number if the
-    // token was not seen before. Valid until the next call.
-    TokenEntry& entryFor(std::string_view token, std::uint64_t hash);
+    // The entry of `token` (not empty), new and zeroed but for its key and
+    // number if the token was not seen before. Valid until the next call. A
+    // token too long for a slot is not copied: its bytes must stay in place
+    // while the table is used.
+    TokenEntry& entryFor(std::string_view token);
 
     std::uint64_t size() const { return m_count; }
     std::string_view tokenOf(const TokenEntry& entry) const;
@@ -51,7 +50,6 @@ private:
     void grow();
 
     std::vector<TokenEntry> m_slots;
-    std::string m_longTokens;
     std::uint64_t m_count = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chunked_output.h"
 #include "listing.h"
 
 namespace {
@@ -45,5 +46,31 @@ std::vector<FolderCase> folderCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListingFolder, ::testing::ValuesIn(folderCases()));
+
+struct ChunkCase {
+    std::vector<std::string> pieces;
+    std::vector<std::string> received;  // with a chunk size of 4, after the flush
+};
+
+class Chunks : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(Chunks, GatherSmallPiecesAndPassLargeOnesWhole) {
+    std::vector<std::string> received;
+    zel::crossref::ChunkedOutput out([&](std::string_view chunk) { received.emplace_back(chunk); },
+                                     4);
+    for (const auto& piece : GetParam().pieces) {
+        out(piece);
+    }
+    out.flush();
+    out.flush();
+    EXPECT_EQ(received, GetParam().received);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Chunks,
+                         ::testing::Values(ChunkCase{{}, {}}, ChunkCase{{"", "a", ""}, {"a"}},
+                                           ChunkCase{{"ab", "cd", "e"}, {"abcd", "e"}},
+                                           ChunkCase{{"abc", "de"}, {"abc", "de"}},
+                                           ChunkCase{{"ab", "123456", "c"}, {"ab", "123456", "c"}},
+                                           ChunkCase{{"1234", "5678"}, {"1234", "5678"}}));
 
 }  // namespace
