@@ -35,6 +35,20 @@ void ChangeMarks::completeChange() {
     m_changedLine = -1;
 }
 
+// A line starts within the text only after a line end in it (the editor
+// leaves the engine's Unicode line ends off), and looking that up costs a
+// search through all line starts.
+void ChangeMarks::markInserted(long position, QByteArrayView text) {
+    const long firstLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position);
+    const bool endsLines = text.contains('\n') || text.contains('\r');
+    const long lastLine = endsLines ? sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION,
+                                                   position + static_cast<long>(text.size()))
+                                    : firstLine;
+    for (long line = firstLine; line <= lastLine; ++line) {
+        markUnsaved(line);
+    }
+}
+
 void ChangeMarks::markAllSaved() {
     completeChange();
     const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);

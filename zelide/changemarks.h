@@ -8,6 +8,7 @@
 // line, rather than as a marker, which costs a small allocation per marked
 // line; the marks are painted over the gutter's change part.
 
+#include <QByteArrayView>
 #include <QRect>
 
 class QPainter;
@@ -23,6 +24,8 @@ public:
     void beforeChange(long position);
     // The noted change is done: mark its lines.
     void completeChange();
+    // The text was just put in at the position, without a note before.
+    void markInserted(long position, QByteArrayView text);
     void markAllSaved();
     void clear();
     ChangeMark markOf(long line) const;

@@ -5,6 +5,7 @@ add_library(zeleditor STATIC
     ${CMAKE_CURRENT_LIST_DIR}/editoraccessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editorgutter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editorkeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editorreplace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editorundolimit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editorwordhighlight.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sourceeditor.cpp

@@ -167,6 +167,14 @@ void EditorAccessible::announceRemoval(QsciScintillaBase& engine, long position,
     QAccessible::updateAccessibility(&event);
 }
 
+void EditorAccessible::announceWholeTextChange(QsciScintillaBase& engine,
+                                               const QString& textBefore) {
+    const QString text = decodedEngineText(
+        engine, engineTextRange(engine, 0, sendToEngine(engine, Sci::SCI_GETLENGTH)));
+    QAccessibleTextUpdateEvent event(&engine, 0, textBefore, text);
+    QAccessible::updateAccessibility(&event);
+}
+
 QsciScintillaBase& EditorAccessible::engine() const {
     return *static_cast<QsciScintillaBase*>(widget());
 }

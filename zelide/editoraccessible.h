@@ -44,6 +44,8 @@ public:
     // Tells assistive technology, if any, about a change of the text.
     static void announceInsert(QsciScintillaBase& engine, long position, const QString& text);
     static void announceRemoval(QsciScintillaBase& engine, long position, const QString& text);
+    // One change of the whole text, for many changes made at once.
+    static void announceWholeTextChange(QsciScintillaBase& engine, const QString& textBefore);
 
 private:
     QsciScintillaBase& engine() const;

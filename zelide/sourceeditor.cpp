@@ -23,11 +23,12 @@ constexpr double kDefaultPointSize = kDesignFontPixels * kPointsPerInch / kDesig
 const char* const kFontFamily = "Courier New";
 const QColor kRightMarginColour(192, 192, 192);
 
-// Only the notifications sent before a change: the engine's accessibility
-// code counts characters from the start of the text for each notification
-// of a done insertion or deletion, which makes every edit cost time in
-// proportion to the text.
-constexpr long kModificationEvents = Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+// Only the notifications sent before a change, and those of undoing and
+// redoing a replace-all: the engine's accessibility code counts characters
+// from the start of the text for each notification of a done insertion or
+// deletion, which makes every edit cost time in proportion to the text.
+constexpr long kModificationEvents =
+    Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
 
 int engineCodePage(const DocumentFormat& format) {
     return format.utf8 ? Sci::SC_CP_UTF8 : 0;
@@ -73,7 +74,15 @@ SourceEditor::SourceEditor(QWidget* parent)
     m_wordHighlight.configure();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_wordHighlight.refresh(); });
     sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SourceEditor::onEngineModification);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length, int, int, int, int,
+                   int token) {
+                if (type & SC_MOD_CONTAINER) {
+                    noteReplaceUndoOrRedo(type, token);
+                } else {
+                    onEngineModification(position, type, text, length);
+                }
+            });
     clearDocument();
 }
 
@@ -157,6 +166,7 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     sendToEngine(*this, SCI_CHOOSECARETX);
     m_loading = false;
     m_undoLimit.reset();
+    m_replaceHistory.clear();
     m_markedModified = false;
     m_wordHighlight.switchOff();
     m_textChanged = true;
@@ -188,6 +198,52 @@ void SourceEditor::replaceWholeText(const QByteArray& utf8Text) {
     sendTextToEngine(*this, SCI_REPLACETARGET, utf8Text.size(), utf8Text.constData());
     sendToEngine(*this, SCI_ENDUNDOACTION);
     completeChange();
+}
+
+long SourceEditor::replaceAll(QByteArrayView word, QByteArrayView replacement,
+                              ReplaceOptions options) {
+    completeChange();
+    if (isReadOnly()) {
+        return 0;
+    }
+    const QByteArrayView text = editorText();
+    const WordFinder finder(word, options, CharacterClasses::ofEngine(*this));
+    Replacements replacements(text, finder.findAll(text), word.size(), replacement);
+    const qsizetype count = replacements.count();
+    if (count == 0) {
+        return 0;
+    }
+    const bool wasModified = sendToEngine(*this, SCI_GETMODIFY) != 0;
+    performReplacements(replacements, ReplaceDirection::Do);
+    m_replaceHistory.forgetUndone();  // adding the undo action ends the redo history
+    const int token = m_replaceHistory.add(std::move(replacements));
+    sendToEngine(*this, SCI_ADDUNDOACTION, token, 0);  // a step of its own, never merged
+    m_undoLimit.recordEdit();
+    if (!wasModified) {
+        emit modificationChanged(true);  // the engine tells only of its own edits
+    }
+    completeChange();
+    return static_cast<long>(count);
+}
+
+// The replacements are made with the engine's history and notifications off:
+// the history would cost memory and each notification time for every one.
+void SourceEditor::performReplacements(const Replacements& replacements,
+                                       ReplaceDirection direction) {
+    const bool announce = QAccessible::isActive();
+    const QString textBefore = announce ? decodedEngineText(*this, editorText()) : QString();
+    sendToEngine(*this, SCI_SETMODEVENTMASK, 0);
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
+    replacements.apply(*this, direction, [this](long position, QByteArrayView text) {
+        m_changeMarks.markInserted(position, text);
+    });
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
+    sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
+    if (announce) {
+        EditorAccessible::announceWholeTextChange(*this, textBefore);
+    }
+    m_textChanged = true;
+    m_wordHighlight.noteTextChange();
 }
 
 bool SourceEditor::isDocumentModified() const {
@@ -245,6 +301,7 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
     m_changeMarks.beforeChange(position);
     if (type & SC_PERFORMED_USER) {
         m_undoLimit.recordEdit();
+        m_replaceHistory.forgetUndone();  // the edit ends the engine's redo history
     }
     if (QAccessible::isActive()) {
         if (type & SC_MOD_BEFOREINSERT) {
@@ -258,6 +315,14 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
     }
     m_textChanged = true;
     m_wordHighlight.noteTextChange();
+    scheduleChangeCompletion();
+}
+
+// The engine ignores changes of the text while it tells of undoing or redoing
+// a replace-all: the change is made when the engine is done (see completeChange).
+void SourceEditor::noteReplaceUndoOrRedo(int type, int token) {
+    m_replaceHistory.noteUndoOrRedo(
+        token, type & SC_PERFORMED_UNDO ? ReplaceDirection::Undo : ReplaceDirection::Do);
     scheduleChangeCompletion();
 }
 
@@ -275,6 +340,10 @@ void SourceEditor::scheduleChangeCompletion() {
 
 void SourceEditor::completeChange() {
     m_changeMarks.completeChange();
+    m_replaceHistory.performNoted(
+        [this](const Replacements& replacements, ReplaceDirection direction) {
+            performReplacements(replacements, direction);
+        });
     if (m_textChanged) {
         m_textChanged = false;
         m_gutter.updateLineNumberWidth();

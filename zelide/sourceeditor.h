@@ -10,6 +10,7 @@
 #include "documentfile.h"
 #include "editorgutter.h"
 #include "editorkeys.h"
+#include "editorreplace.h"
 #include "editorundolimit.h"
 #include "editorwordhighlight.h"
 
@@ -37,6 +38,11 @@ public:
     void clearDocument();
     // Replaces the whole text as one undoable step (UTF-8 bytes).
     void replaceWholeText(const QByteArray& utf8Text);
+    // Replaces every occurrence of the word, as the engine's search finds
+    // them in the text as it is now, left to right, as one undoable step;
+    // the caret stays with the text around it. Returns how many; none makes
+    // no step.
+    long replaceAll(QByteArrayView word, QByteArrayView replacement, ReplaceOptions options);
 
     bool isDocumentModified() const;
     // Can also mark an unchanged text as modified.
@@ -79,6 +85,8 @@ private:
     void configureText();
     void configureBehaviour();
     void onEngineModification(int position, int type, const char* text, int length);
+    void noteReplaceUndoOrRedo(int type, int token);
+    void performReplacements(const Replacements& replacements, ReplaceDirection direction);
     void scheduleChangeCompletion();
     void completeChange();
 
@@ -105,6 +113,7 @@ private:
     EditorGutter m_gutter;
     EditorWordHighlight m_wordHighlight;
     EditorUndoLimit m_undoLimit{kUndoLimit};
+    ReplaceHistory m_replaceHistory;
     bool m_markedModified = false;
     bool m_loading = false;
     bool m_textChanged = false;

@@ -57,23 +57,12 @@ long send(SourceEditor& editor, unsigned int message, long wParam = 0, long lPar
     return editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
 }
 
-// Every whole-word occurrence replaced through the editor's target search,
-// as one undo step; returns the number of replacements.
+// Every whole-word occurrence replaced as one undo step; returns the number
+// of replacements.
 long replaceAll(SourceEditor& editor, const QByteArray& word, const QByteArray& replacement) {
-    long replacements = 0;
-    send(editor, Sci::SCI_BEGINUNDOACTION);
-    send(editor, Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_MATCHCASE | Sci::SCFIND_WHOLEWORD);
-    send(editor, Sci::SCI_TARGETWHOLEDOCUMENT);
-    while (editor.SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(word.size()),
-                                word.constData()) >= 0) {
-        editor.SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
-                             replacement.constData());
-        send(editor, Sci::SCI_SETTARGETRANGE, send(editor, Sci::SCI_GETTARGETEND),
-             send(editor, Sci::SCI_GETLENGTH));
-        ++replacements;
-    }
-    send(editor, Sci::SCI_ENDUNDOACTION);
-    QCoreApplication::processEvents();  // the editor finishes its change marks
+    const long replacements =
+        editor.replaceAll(word, replacement, {.matchCase = true, .wholeWord = true});
+    QCoreApplication::processEvents();  // as a person would see it
     return replacements;
 }
 

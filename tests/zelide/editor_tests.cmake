@@ -6,6 +6,7 @@ add_executable(zelide_editor_tests
     ${CMAKE_CURRENT_LIST_DIR}/test_documentfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor_keys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor_replace.cpp
 )
 target_link_libraries(zelide_editor_tests PRIVATE zeleditor Qt6::Test GTest::gtest)
 gtest_discover_tests(zelide_editor_tests
