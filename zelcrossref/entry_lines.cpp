@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +34,26 @@ std::size_t decimalDigits(std::uint64_t value) {
     return value == 0 ? 1 : guess + (value >= powersOfTen[guess] ? 1 : 0);
 }
 
+// The decimal digits of `value`, two at a time from the end.
+char* putDecimal(char* out, std::uint64_t value) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* const end = out + decimalDigits(value);
+    char* at = end;
+    for (; value >= 100; value /= 100) {
+        at -= 2;
+        std::memcpy(at, pairs + 2 * (value % 100), 2);
+    }
+    if (value >= 10) {
+        std::memcpy(at - 2, pairs + 2 * value, 2);
+    } else {
+        at[-1] = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
 char* put(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
@@ -47,17 +66,18 @@ struct NumberedOccurrences {
     RecordLog steps;
 };
 
-NumberedOccurrences numberOccurrences(const OccurrenceBucket& occurrences) {
-    NumberedOccurrences numbered;
-    occurrences.forEach([&](std::string_view token, std::uint64_t line) {
+// Fails when there are more than `maxTokens` distinct tokens.
+bool numberOccurrences(const OccurrenceBucket& occurrences, std::uint64_t maxTokens,
+                       NumberedOccurrences& numbered) {
+    return occurrences.visitWhile([&](std::string_view token, std::uint64_t line) {
         TokenEntry& entry = numbered.tokens.entryFor(token);
         const std::uint64_t step = line - entry.lastLine;
         entry.lastLine = line;
         entry.stepBytes += varintSize(step);
         char* out = numbered.steps.reserve(2 * maxVarintSize);
         numbered.steps.commit(putVarint(putVarint(out, entry.number), step));
+        return numbered.tokens.size() <= maxTokens;
     });
-    return numbered;
 }
 
 // One distinct token with the steps between its lines.
@@ -89,7 +109,7 @@ GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
     }
     grouped.steps.resize(begin);
     char* const steps = grouped.steps.data();
-    numbered.steps.forEachBlock([&](const char* in, const char* end) {
+    numbered.steps.readBlocksWhile([&](const char* in, const char* end) {
         while (in < end) {
             Group& group = grouped.groups[takeVarint(in)];
             const std::uint64_t step = takeVarint(in);
@@ -99,6 +119,7 @@ GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
             // after the first or ", " before each other.
             group.textSize += decimalDigits(group.line) + 2;
         }
+        return true;
     });
     return grouped;
 }
@@ -142,20 +163,24 @@ char* writeEntryLine(const Group& group, const std::string& steps, char* out) {
     const char* in = steps.data() + group.begin;
     const char* const end = steps.data() + group.end;
     std::uint64_t line = takeVarint(in);
-    out = std::to_chars(out, out + 20, line).ptr;
+    out = putDecimal(out, line);
     *out++ = ' ';
     while (in < end) {
         line += takeVarint(in);
         out = put(out, numberSeparator);
-        out = std::to_chars(out, out + 20, line).ptr;
+        out = putDecimal(out, line);
     }
     return put(out, lineEnd);
 }
 
 }  // namespace
 
-std::string entryLinesOf(const OccurrenceBucket& occurrences) {
-    const NumberedOccurrences numbered = numberOccurrences(occurrences);
+std::optional<std::string> entryLinesOf(const OccurrenceBucket& occurrences,
+                                        std::uint64_t maxTokens) {
+    NumberedOccurrences numbered;
+    if (!numberOccurrences(occurrences, maxTokens, numbered)) {
+        return std::nullopt;
+    }
     const GroupedSteps grouped = groupSteps(numbered);
     std::size_t size = 0;
     for (const Group& group : grouped.groups) {

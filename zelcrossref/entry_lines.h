@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "occurrence_bucket.h"
@@ -8,9 +10,11 @@
 namespace zel::crossref {
 
 // The entry lines of the tokens in `occurrences`, in token order, each
-// followed by CR LF. An entry line is the token, "  :  ", the number of the
-// first line it occurs on and a blank, then ", " and the number of each
-// further occurrence: 'a  :  2 , 3, 3'.
-std::string entryLinesOf(const OccurrenceBucket& occurrences);
+// followed by CR LF; nothing when they hold more than `maxTokens` distinct
+// tokens. An entry line is the token, "  :  ", the number of the first line it
+// occurs on and a blank, then ", " and the number of each further occurrence:
+// 'a  :  2 , 3, 3'.
+std::optional<std::string> entryLinesOf(const OccurrenceBucket& occurrences,
+                                        std::uint64_t maxTokens);
 
 }  // namespace zel::crossref

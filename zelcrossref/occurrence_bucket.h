@@ -29,17 +29,21 @@ public:
     bool empty() const { return m_records.empty(); }
     std::uint64_t byteSize() const { return m_records.size(); }
 
-    // Calls visit(token, line) for every occurrence, in order.
+    // Calls visit(token, line) for the occurrences in order as long as it
+    // returns true; returns whether all were visited.
     template <class Visit>
-    void forEach(Visit&& visit) const {
+    bool visitWhile(Visit&& visit) const {
         std::uint64_t line = 0;
-        m_records.forEachBlock([&](const char* in, const char* end) {
+        return m_records.readBlocksWhile([&](const char* in, const char* end) {
             while (in < end) {
                 line += takeVarint(in);
                 const auto size = static_cast<std::size_t>(takeVarint(in));
-                visit(std::string_view(in, size), line);
+                if (!visit(std::string_view(in, size), line)) {
+                    return false;
+                }
                 in += size;
             }
+            return true;
         });
     }
 

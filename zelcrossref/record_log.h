@@ -28,13 +28,17 @@ public:
     // The bytes the records take.
     std::uint64_t size() const { return m_sizeOfFullBlocks + usedInLastBlock(); }
 
-    // Calls read(begin, end) for the used part of every block, in order.
+    // Calls read(begin, end) for the used part of every block, in order, as
+    // long as it returns true; returns whether all blocks were read.
     template <class Read>
-    void forEachBlock(Read&& read) const {
+    bool readBlocksWhile(Read&& read) const {
         for (std::size_t i = 0; i < m_blocks.size(); ++i) {
             const char* begin = m_blocks[i].bytes.get();
-            read(begin, i + 1 < m_blocks.size() ? begin + m_blocks[i].used : m_out);
+            if (!read(begin, i + 1 < m_blocks.size() ? begin + m_blocks[i].used : m_out)) {
+                return false;
+            }
         }
+        return true;
     }
 
 private:

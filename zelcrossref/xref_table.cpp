@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,12 +16,14 @@
 namespace zel::crossref {
 namespace {
 
-// A bucket larger than this is split by its tokens' next byte, down to the
-// bytes up to splitDepth: the split costs one copy, which pays for itself once
-// a bucket's distinct tokens no longer fit the caches; limiting the depth keeps
-// tokens with long common beginnings from being copied again and again.
-constexpr std::uint64_t splitSize = std::uint64_t{512} << 10;
+// A bucket with more distinct tokens than this is split by its tokens' next
+// byte, down to the bytes up to splitDepth: the split costs one copy, which
+// pays for itself once a bucket's tokens no longer fit the caches; limiting
+// the depth keeps tokens with long common beginnings from being copied again
+// and again.
+constexpr std::uint64_t splitTokens = std::uint64_t{1} << 15;
 constexpr std::size_t splitDepth = 3;
+constexpr auto anyNumber = std::numeric_limits<std::uint64_t>::max();
 
 // Below this many bytes of occurrences, starting threads costs more than it saves.
 constexpr std::uint64_t sizeWorthThreads = std::uint64_t{4} << 20;
@@ -31,20 +34,21 @@ void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, EntryLines& li
     if (bucket.empty()) {
         return;
     }
-    if (bucket.byteSize() <= splitSize || depth == splitDepth) {
-        lines.append(entryLinesOf(bucket));
+    if (auto few = entryLinesOf(bucket, depth == splitDepth ? anyNumber : splitTokens)) {
+        lines.append(std::move(*few));
         return;
     }
     // The token that is just those bytes comes before all that go on, and is
     // the only one in its part.
     OccurrenceBucket endsHere;
     std::vector<OccurrenceBucket> goOn(256);
-    bucket.forEach([&](std::string_view token, std::uint64_t line) {
+    bucket.visitWhile([&](std::string_view token, std::uint64_t line) {
         (token.size() == depth ? endsHere : goOn[tokenWeight(token[depth])]).add(token, line);
+        return true;
     });
     bucket = OccurrenceBucket();
     if (!endsHere.empty()) {
-        lines.append(entryLinesOf(endsHere));
+        lines.append(*entryLinesOf(endsHere, anyNumber));
     }
     for (OccurrenceBucket& part : goOn) {
         appendEntryLines(std::move(part), depth + 1, lines);
@@ -78,10 +82,6 @@ void runSideBySide(const std::function<void()>& work, unsigned threadCount) {
 }
 
 }  // namespace
-
-void XrefTable::record(std::string_view token, std::uint64_t line) {
-    m_buckets[tokenWeight(token.front())].add(token, line);
-}
 
 EntryLines XrefTable::takeEntryLines() {
     std::array<EntryLines, 256> linesByBucket;

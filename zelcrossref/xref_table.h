@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "occurrence_bucket.h"
+#include "token_order.h"
 
 namespace zel::crossref {
 
@@ -49,7 +50,9 @@ class XrefTable {
 public:
     // One more occurrence of `token` (not empty) on `line`, which is never
     // less than the line given before.
-    void record(std::string_view token, std::uint64_t line);
+    void record(std::string_view token, std::uint64_t line) {
+        m_buckets[tokenWeight(token.front())].add(token, line);
+    }
 
     // Every entry line in token order; the table is empty afterwards.
     EntryLines takeEntryLines();

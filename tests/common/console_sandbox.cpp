@@ -116,8 +116,13 @@ bool ConsoleSandbox::nothingOpened() const {
 
 std::vector<std::string> ConsoleSandbox::openedFilesAfter(int graceMilliseconds) const {
     std::vector<std::string> files;
-    for (int waited = 0; waited < graceMilliseconds && !fs::exists(m_root / openerLog);
-         waited += 10) {
+    // The opener creates its log before it writes the line: wait for the line.
+    const auto lineWritten = [&] {
+        std::error_code ec;
+        const auto size = fs::file_size(m_root / openerLog, ec);
+        return !ec && size > 0 && readBytes(m_root / openerLog).back() == '\n';
+    };
+    for (int waited = 0; waited < graceMilliseconds && !lineWritten(); waited += 10) {
         ::usleep(10'000);
     }
     std::ifstream log(m_root / openerLog);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, TokenOrder,
                              Ordered{"caf", "cafe", "caf\xc3\xa9", "caf\xc3\xa9s", "caf\xc3\xbc"}));
 
 TEST(TokenOrderRanks, EveryByteHasItsOwnWeightAsTheRulesSay) {
-    const auto& weights = zel::crossref::tokenWeights();
+    const auto& weights = zel::crossref::tokenWeights;
     std::vector<int> byWeight(256, -1);
     for (int byte = 0; byte < 256; ++byte) {
         const int weight = weights[static_cast<std::size_t>(byte)];
