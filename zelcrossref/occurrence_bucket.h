@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,9 +18,9 @@ class OccurrenceBucket {
 public:
     // `line` is never less than the line given before.
     void add(std::string_view token, std::uint64_t line) {
-        char* out = m_records.reserve(2 * maxVarintSize + std::max(token.size(), shortToken));
+        char* out = m_records.reserve(2 * maxVarintSize + token.size());
         out = putVarint(putVarint(out, line - m_lastLine), token.size());
-        copyToken(token, out);
+        std::memcpy(out, token.data(), token.size());
         m_records.commit(out + token.size());
         m_lastLine = line;
     }
@@ -48,28 +47,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t shortToken = 16;
-
-    // Most tokens are short: copied with a few fixed-size moves rather than a
-    // call to memcpy. Room for shortToken bytes is always reserved.
-    static void copyToken(std::string_view token, char* out) {
-        const char* in = token.data();
-        const std::size_t size = token.size();
-        if (size >= 8 && size <= shortToken) {
-            std::memcpy(out, in, 8);
-            std::memcpy(out + size - 8, in + size - 8, 8);
-        } else if (size >= 4 && size < 8) {
-            std::memcpy(out, in, 4);
-            std::memcpy(out + size - 4, in + size - 4, 4);
-        } else if (size < 4) {
-            for (std::size_t i = 0; i < size; ++i) {
-                out[i] = in[i];
-            }
-        } else {
-            std::memcpy(out, in, size);
-        }
-    }
-
     RecordLog m_records;
     std::uint64_t m_lastLine = 0;
 };
