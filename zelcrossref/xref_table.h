@@ -41,11 +41,11 @@ private:
 // on which it occurs, in the order of the file.
 //
 // Occurrences go into buckets by the first byte of the token, in token order
-// of that byte, and a large bucket is split again by the next byte when the
-// lines are made. Each bucket is then small enough for its tokens to be
-// looked up, grouped and sorted within the processor's caches, the buckets
-// can be worked on side by side, and their entry lines follow one another in
-// token order.
+// of that byte, and a bucket with many distinct tokens is split again by the
+// next byte when the lines are made. Each bucket's tokens are then few enough
+// to be looked up, grouped and sorted within the processor's caches, the
+// buckets can be worked on side by side, and their entry lines follow one
+// another in token order.
 class XrefTable {
 public:
     // One more occurrence of `token` (not empty) on `line`, which is never

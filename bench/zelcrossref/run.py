@@ -6,10 +6,14 @@ usage: bench/zelcrossref/run.py [SIZE_MB] [ROUNDS] [PYTHON_ROUNDS]
 Goals: at most 2 times the time of `wc -w`, at least 20 times faster than the
 Python script, peak memory at most 4 times the file. Peak memory is the
 child's maximum resident set size, the figure `/usr/bin/time -f %M` reports.
-Each program writes its listing beside the generated program, in bench/out.
+The runs work on a link to the generated program in a temporary folder, where
+each one writes its listing.
 """
 import locale
+import os
+import shutil
 import sys
+import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
@@ -23,8 +27,18 @@ def main():
     size_mb = int(sys.argv[1]) if len(sys.argv) > 1 else 100
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     python_rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    program = benchlib.generated_program(size_mb)
-    benchlib.warm_cache(program)
+    with tempfile.TemporaryDirectory() as workdir:
+        program = Path(workdir) / "program.zel"
+        generated = benchlib.generated_program(size_mb)
+        try:
+            os.link(generated, program)
+        except OSError:
+            shutil.copyfile(generated, program)
+        benchlib.warm_cache(program)
+        measure(program, generated.name, rounds, python_rounds)
+
+
+def measure(program, name, rounds, python_rounds):
     size = program.stat().st_size
     env = benchlib.quiet_environment()
     ours = [str(benchlib.BIN / "zelcrossref"), program.name]
@@ -41,7 +55,7 @@ def main():
     wc_s = benchlib.median_seconds(runs["wc -w"])
     python_s = benchlib.median_seconds(python_runs["python"])
     peak = benchlib.peak_bytes(runs["zelcrossref"] + python_runs["zelcrossref"])
-    print(f"input: {program.name}, {size / 1e6:.1f} MB; {rounds} rounds against wc -w, "
+    print(f"input: {name}, {size / 1e6:.1f} MB; {rounds} rounds against wc -w, "
           f"{python_rounds} against Python; locale {locale.setlocale(locale.LC_CTYPE)}")
     print(f"zelcrossref median {ours_s:.3f} s, wc -w median {wc_s:.3f} s, "
           f"time ratio {ours_s / wc_s:.2f} (goal <= 2)")
