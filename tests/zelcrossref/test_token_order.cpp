@@ -35,7 +35,7 @@ TEST_P(TokenOrder, SortsTheTokensAsListed) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, TokenOrder,
                          ::testing::Values(
-                             // The eight tokens of the description's example.
+                             // Eight tokens of every kind that can come first.
                              Ordered{"'x", "\"s\"", ".5", "?a", "9", "a", "A", "b"},
                              // A lower-case first letter before its capital, whatever follows.
                              Ordered{"print", "prints", "Print"},
