@@ -74,4 +74,28 @@ TEST_F(FileIo, ReadingAFolderOrAMissingFileFailsWithTheReason) {
     }
 }
 
+TEST_F(FileIo, AtomicWriterJoinsThePiecesOnCommit) {
+    const std::string big(3 << 20, 'b');
+    {
+        zel::AtomicFileWriter writer(m_dir / "out.txt");
+        writer.write("a");
+        writer.write("");
+        writer.write(big);
+        writer.write(std::string("\0\r\n", 3));
+        writer.commit();
+    }
+    EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt"), "a" + big + std::string("\0\r\n", 3));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileIo, AtomicWriterWithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft) {
+    zel::writeFileAtomically(m_dir / "out.txt", "earlier");
+    {
+        zel::AtomicFileWriter writer(m_dir / "out.txt");
+        writer.write("half of the new content");
+    }
+    EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
 }  // namespace

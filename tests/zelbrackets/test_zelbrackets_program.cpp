@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include "console_sandbox.h"
+#include "golden_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zeltest::ConsoleSandbox;
+using zeltest::ErrorCase;
+using zeltest::GoldenRun;
 
 const fs::path program = ZELBRACKETS_PATH;
 constexpr const char* resultFile = "brackets-result.txt";
@@ -19,15 +22,6 @@ const std::string wrongCount =
 std::string notFound(const std::string& argument) {
     return "Superficial Brackets Check:\r\nBracket Check:  Parameter 1: " + argument +
            " - file not found!\r\n";
-}
-
-struct GoldenRun {
-    zeltest::GoldenCase golden;
-    zeltest::LineEnding ending;
-};
-
-void PrintTo(const GoldenRun& run, std::ostream* out) {
-    *out << run.golden.name << " with " << zeltest::lineEndingName(run.ending);
 }
 
 class GoldenFiles : public ::testing::TestWithParam<GoldenRun> {};
@@ -43,31 +37,9 @@ TEST_P(GoldenFiles, WriteTheExpectedReportAndOpenNothing) {
     EXPECT_TRUE(sandbox.nothingOpened());
 }
 
-std::vector<GoldenRun> goldenRuns() {
-    std::vector<GoldenRun> runs;
-    for (const auto& golden : zeltest::loadGoldenCases(ZELBRACKETS_CASES)) {
-        for (auto ending : zeltest::allLineEndings) {
-            runs.push_back({golden, ending});
-        }
-    }
-    return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenFiles, ::testing::ValuesIn(goldenRuns()),
-                         [](const auto& test) {
-                             return test.param.golden.name + "_" +
-                                    std::string(zeltest::lineEndingName(test.param.ending));
-                         });
-
-struct ErrorCase {
-    std::string name;
-    std::vector<std::string> arguments;
-    std::string expected;
-};
-
-void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
-    *out << errorCase.name;
-}
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenFiles,
+                         ::testing::ValuesIn(zeltest::goldenRuns(ZELBRACKETS_CASES)),
+                         zeltest::goldenRunName);
 
 class ErrorReports : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -88,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"TwoArguments", {"../src/prog.zel", "x"}, wrongCount},
                       ErrorCase{"MissingFile", {"no such.zel"}, notFound("no such.zel")},
                       ErrorCase{"Directory", {"../src"}, notFound("../src")}),
-    [](const auto& test) { return test.param.name; });
+    zeltest::errorCaseName);
 
 TEST(ZelbracketsProgram, ReportLandsInTheWorkingDirectoryNotBesideTheSource) {
     ConsoleSandbox sandbox;

@@ -10,11 +10,14 @@
 #include <filesystem>
 
 #include "console_sandbox.h"
+#include "golden_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zeltest::ConsoleSandbox;
+using zeltest::ErrorCase;
+using zeltest::GoldenRun;
 
 const fs::path program = ZELCROSSREF_PATH;
 constexpr const char* listingFile = "crossref-result.txt";
@@ -33,15 +36,6 @@ std::string blockOf(const std::string& listing) {
     return listing.substr(start, listing.find(separator) - start);
 }
 
-struct GoldenRun {
-    zeltest::GoldenCase golden;
-    zeltest::LineEnding ending;
-};
-
-void PrintTo(const GoldenRun& run, std::ostream* out) {
-    *out << run.golden.name << " with " << zeltest::lineEndingName(run.ending);
-}
-
 class GoldenFiles : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(GoldenFiles, WriteTheListingBesideTheSourcePrintTheBlockAndOpenTheListing) {
@@ -58,21 +52,9 @@ TEST_P(GoldenFiles, WriteTheListingBesideTheSourcePrintTheBlockAndOpenTheListing
               std::vector<std::string>{(fs::path(".") / listingFile).string()});
 }
 
-std::vector<GoldenRun> goldenRuns() {
-    std::vector<GoldenRun> runs;
-    for (const auto& golden : zeltest::loadGoldenCases(ZELCROSSREF_CASES)) {
-        for (auto ending : zeltest::allLineEndings) {
-            runs.push_back({golden, ending});
-        }
-    }
-    return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenFiles, ::testing::ValuesIn(goldenRuns()),
-                         [](const auto& test) {
-                             return test.param.golden.name + "_" +
-                                    std::string(zeltest::lineEndingName(test.param.ending));
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenFiles,
+                         ::testing::ValuesIn(zeltest::goldenRuns(ZELCROSSREF_CASES)),
+                         zeltest::goldenRunName);
 
 TEST(ZelcrossrefOutput, WorkedExamplePrintsItsBlockAndAnEmptyFilePrintsOneLineEnd) {
     ConsoleSandbox sandbox;
@@ -81,16 +63,6 @@ TEST(ZelcrossrefOutput, WorkedExamplePrintsItsBlockAndAnEmptyFilePrintsOneLineEn
     EXPECT_EQ(sandbox.run(program, {"sum.zel"}).standardOutput,
               "1.5  :  1 \r\na  :  1 , 2, 2\r\nb  :  2 \r\n\r\n");
     EXPECT_EQ(sandbox.run(program, {"empty.zel"}).standardOutput, "\r\n");
-}
-
-struct ErrorCase {
-    std::string name;
-    std::vector<std::string> arguments;
-    std::string expected;
-};
-
-void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
-    *out << errorCase.name;
 }
 
 class ErrorReports : public ::testing::TestWithParam<ErrorCase> {};
@@ -115,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"PathWithBlanksUnquoted", {"../src/my", "prog.zel"}, wrongCount},
                       ErrorCase{"MissingFile", {"no such.zel"}, notFound("no such.zel")},
                       ErrorCase{"Directory", {"../src"}, notFound("../src")}),
-    [](const auto& test) { return test.param.name; });
+    zeltest::errorCaseName);
 
 TEST(ZelcrossrefPlacement, ListingGoesBesideTheSourceAndTheWorkingDirectoryIsLeftAlone) {
     for (const bool absolute : {false, true}) {

@@ -1,6 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The main window, its seams and its widget-free units, driven offscreen.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
 add_executable(zelide_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/qt_test_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fakeseams.cpp
