@@ -20,8 +20,7 @@ public:
     void add(std::string_view token, std::uint64_t line) {
         char* out = m_records.reserve(2 * maxVarintSize + token.size());
         out = putVarint(putVarint(out, line - m_lastLine), token.size());
-        std::memcpy(out, token.data(), token.size());
-        m_records.commit(out + token.size());
+        m_records.commit(copyToken(out, token));
         m_lastLine = line;
     }
 
@@ -47,6 +46,23 @@ public:
     }
 
 private:
+    // Most tokens are a few bytes long: two overlapping fixed-size copies take
+    // them without a call into the library.
+    static char* copyToken(char* out, std::string_view token) {
+        const char* in = token.data();
+        const std::size_t size = token.size();
+        if (size >= 8 && size <= 16) {
+            std::memcpy(out, in, 8);
+            std::memcpy(out + size - 8, in + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(out, in, 4);
+            std::memcpy(out + size - 4, in + size - 4, 4);
+        } else {
+            std::memcpy(out, in, size);
+        }
+        return out + size;
+    }
+
     RecordLog m_records;
     std::uint64_t m_lastLine = 0;
 };

@@ -15,7 +15,16 @@ struct LineEnds {
     std::uint64_t single = 0;
 };
 
+bool holdsLineEnd(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return byte == '\r' || byte == '\n'; });
+}
+
 LineEnds lineEndsIn(std::string_view bytes) {
+    // Most strings lie within a line: one pass tells, rather than two counts.
+    if (!holdsLineEnd(bytes)) {
+        return {};
+    }
     const auto crs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
     const auto lfs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     if (crs == 0 || lfs == 0) {
@@ -68,7 +77,7 @@ void TokenScanner::startScan() {
     NEXTCHAR();
 }
 
-void TokenScanner::NEXTCHAR() {
+void TokenScanner::nextCharAtLineEnd() {
     if (m_lineFeedDue) {
         m_lineFeedDue = false;
         deliver('\n');
@@ -78,10 +87,6 @@ void TokenScanner::NEXTCHAR() {
     const std::string_view bytes = SOURCETEXT.fileBytes();
     if (m_next < bytes.size()) {
         const char byte = bytes[m_next++];
-        if (byte != '\r' && byte != '\n') {
-            deliver(byte);
-            return;
-        }
         if (byte == '\r' && m_next < bytes.size() && bytes[m_next] == '\n') {
             ++m_next;
         }

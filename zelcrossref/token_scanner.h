@@ -31,7 +31,16 @@ public:
     void startScan();
 
     // Reads the next byte into CURRENTCHAR; past the end, a blank and ATEND.
-    void NEXTCHAR();
+    // Inline for the usual byte inside a line, read once per token or more.
+    void NEXTCHAR() {
+        const std::string_view bytes = SOURCETEXT.fileBytes();
+        if (!m_lineFeedDue && m_next < bytes.size() && bytes[m_next] != '\r' &&
+            bytes[m_next] != '\n') {
+            deliver(bytes[m_next++]);
+            return;
+        }
+        nextCharAtLineEnd();
+    }
     void SKIPBLANKS();
     // A letter, apostrophe or question mark; false once ATEND is set.
     bool ISWORDCHAR(char C) const;
@@ -54,6 +63,8 @@ private:
         CURRENTCHAR = byte;
         ++CHARPOS;
     }
+    // NEXTCHAR at a line end, or at the end of the file's bytes.
+    void nextCharAtLineEnd();
     std::size_t passRunOf(CharClass runClass);
     void readRun(CharClass runClass);
     void readString();
