@@ -15,16 +15,7 @@ struct LineEnds {
     std::uint64_t single = 0;
 };
 
-bool holdsLineEnd(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char byte) { return byte == '\r' || byte == '\n'; });
-}
-
 LineEnds lineEndsIn(std::string_view bytes) {
-    // Most strings lie within a line: one pass tells, rather than two counts.
-    if (!holdsLineEnd(bytes)) {
-        return {};
-    }
     const auto crs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
     const auto lfs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     if (crs == 0 || lfs == 0) {
@@ -40,6 +31,22 @@ LineEnds lineEndsIn(std::string_view bytes) {
         }
     }
     return ends;
+}
+
+// Where in `bytes` the first double quote from `from` on is, or npos when a
+// line end or the end of the bytes comes first. Most strings are short and lie
+// within a line: a plain pass over them finds their end.
+std::size_t quoteWithinLine(std::string_view bytes, std::size_t from) {
+    for (std::size_t at = from; at < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        if (byte == '"') {
+            return at;
+        }
+        if (byte == '\r' || byte == '\n') {
+            break;
+        }
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -110,7 +117,7 @@ void TokenScanner::nextCharAtLineEnd() {
 void TokenScanner::SKIPBLANKS() {
     while (isBlank(CURRENTCHAR) && !ATEND) {
         if (CURRENTCHAR == ' ') {
-            passRunOf(CharClass::Space);
+            passRunOf([](char byte) { return classOf(byte) == CharClass::Space; });
         } else {
             NEXTCHAR();
         }
@@ -140,19 +147,22 @@ void TokenScanner::GETTOKEN() {
             readRun(CharClass::Number);
             done = true;
         } else {
-            passRunOf(CharClass::Other);  // bytes that start no token are dropped
+            // Bytes that start no token are dropped, and so are the blanks
+            // among them: one run rather than a call for each.
+            passRunOf(separates);
         }
     }
 }
 
-// Passes the bytes after CURRENTCHAR that are of `runClass`, as NEXTCHAR would
-// one by one, and reads the byte after them; returns where in the file's bytes
-// the run ended. No such run holds a line end, so the scanned text and the
-// file agree on it byte for byte.
-std::size_t TokenScanner::passRunOf(CharClass runClass) {
+// Passes the bytes after CURRENTCHAR for which inRun(byte) holds, as NEXTCHAR
+// would one by one, and reads the byte after them; returns where in the file's
+// bytes the run ended. No such run may hold a line end, so the scanned text
+// and the file agree on it byte for byte.
+template <class InRun>
+std::size_t TokenScanner::passRunOf(InRun inRun) {
     const std::string_view bytes = SOURCETEXT.fileBytes();
     std::size_t end = m_next;
-    while (end < bytes.size() && classOf(bytes[end]) == runClass) {
+    while (end < bytes.size() && inRun(bytes[end])) {
         ++end;
     }
     CHARPOS += static_cast<std::int64_t>(end - m_next);
@@ -164,7 +174,7 @@ std::size_t TokenScanner::passRunOf(CharClass runClass) {
 // The rest of a word or number whose first byte is CURRENTCHAR.
 void TokenScanner::readRun(CharClass runClass) {
     const std::size_t start = m_next - 1;
-    const std::size_t end = passRunOf(runClass);
+    const std::size_t end = passRunOf([runClass](char byte) { return classOf(byte) == runClass; });
     TOKEN = SOURCETEXT.fileBytes().substr(start, end - start);
 }
 
@@ -174,13 +184,17 @@ void TokenScanner::readRun(CharClass runClass) {
 void TokenScanner::readString() {
     const std::string_view bytes = SOURCETEXT.fileBytes();
     const std::size_t opening = m_next - 1;
-    const void* found = std::memchr(bytes.data() + m_next, '"', bytes.size() - m_next);
-    if (!found) {
-        readToEnd();
-        return;
+    std::size_t closing = quoteWithinLine(bytes, m_next);
+    LineEnds ends;
+    if (closing == std::string_view::npos) {
+        const void* found = std::memchr(bytes.data() + m_next, '"', bytes.size() - m_next);
+        if (!found) {
+            readToEnd();
+            return;
+        }
+        closing = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+        ends = lineEndsIn(bytes.substr(m_next, closing - m_next));
     }
-    const auto closing = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-    const LineEnds ends = lineEndsIn(bytes.substr(m_next, closing - m_next));
     LINENUM += static_cast<std::int64_t>(ends.count);
     CHARPOS += static_cast<std::int64_t>(closing - m_next + ends.single);
     m_next = closing;

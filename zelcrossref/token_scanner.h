@@ -58,6 +58,10 @@ private:
     static bool isBlank(char byte) {
         return classOf(byte) == CharClass::Space || classOf(byte) == CharClass::LineEnd;
     }
+    // A blank within a line or a byte that starts no token.
+    static bool separates(char byte) {
+        return classOf(byte) == CharClass::Space || classOf(byte) == CharClass::Other;
+    }
 
     void deliver(char byte) {
         CURRENTCHAR = byte;
@@ -65,7 +69,8 @@ private:
     }
     // NEXTCHAR at a line end, or at the end of the file's bytes.
     void nextCharAtLineEnd();
-    std::size_t passRunOf(CharClass runClass);
+    template <class InRun>
+    std::size_t passRunOf(InRun inRun);
     void readRun(CharClass runClass);
     void readString();
     void readToEnd();
