@@ -6,25 +6,24 @@
 namespace zel::crossref {
 
 ChunkedOutput::ChunkedOutput(Receiver receiver, std::size_t chunkSize)
-    : m_receiver(std::move(receiver)), m_chunkSize(chunkSize) {
-    m_chunk.reserve(chunkSize);
-}
+    : m_receiver(std::move(receiver)),
+      m_chunkSize(chunkSize),
+      m_chunk(std::make_unique_for_overwrite<char[]>(chunkSize)) {}
 
-void ChunkedOutput::operator()(std::string_view piece) {
-    if (m_chunk.size() + piece.size() > m_chunkSize) {
-        flush();
-    }
+void ChunkedOutput::takeBeyondChunk(std::string_view piece) {
+    flush();
     if (piece.size() >= m_chunkSize) {
         m_receiver(piece);
     } else {
-        m_chunk.append(piece);
+        std::memcpy(m_chunk.get(), piece.data(), piece.size());
+        m_used = piece.size();
     }
 }
 
 void ChunkedOutput::flush() {
-    if (!m_chunk.empty()) {
-        m_receiver(m_chunk);
-        m_chunk.clear();
+    if (m_used != 0) {
+        m_receiver(std::string_view(m_chunk.get(), m_used));
+        m_used = 0;
     }
 }
 

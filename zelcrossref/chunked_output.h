@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace zel::crossref {
@@ -17,14 +18,26 @@ public:
 
     explicit ChunkedOutput(Receiver receiver, std::size_t chunkSize = defaultChunkSize);
 
-    void operator()(std::string_view piece);
+    // Inline for the usual piece that fits: the numbered copy hands on three
+    // pieces a line.
+    void operator()(std::string_view piece) {
+        if (piece.size() <= m_chunkSize - m_used) {
+            std::memcpy(m_chunk.get() + m_used, piece.data(), piece.size());
+            m_used += piece.size();
+        } else {
+            takeBeyondChunk(piece);
+        }
+    }
     // Hands on what is gathered; call it before the receiver's work ends.
     void flush();
 
 private:
+    void takeBeyondChunk(std::string_view piece);
+
     Receiver m_receiver;
     std::size_t m_chunkSize;
-    std::string m_chunk;
+    std::unique_ptr<char[]> m_chunk;
+    std::size_t m_used = 0;
 };
 
 }  // namespace zel::crossref

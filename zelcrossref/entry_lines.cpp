@@ -125,22 +125,23 @@ GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
 }
 
 std::vector<const Group*> inTokenOrder(const std::vector<Group>& groups) {
+    // The weights of a token's first bytes, eight to a word: strings often
+    // share their first sixteen bytes, and comparing a third word is far
+    // cheaper than going back to their bytes.
     struct Keyed {
-        std::uint64_t prefix;
-        std::uint64_t more;
+        std::array<std::uint64_t, 3> prefix;
         const Group* group;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(groups.size());
     for (const Group& group : groups) {
-        keyed.push_back({tokenOrderPrefix(group.token), tokenOrderPrefix(group.token, 8), &group});
+        keyed.push_back({{tokenOrderPrefix(group.token), tokenOrderPrefix(group.token, 8),
+                          tokenOrderPrefix(group.token, 16)},
+                         &group});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.prefix != b.prefix) {
             return a.prefix < b.prefix;
-        }
-        if (a.more != b.more) {
-            return a.more < b.more;
         }
         return tokenLess(a.group->token, b.group->token);
     });
@@ -163,12 +164,23 @@ char* writeEntryLine(const Group& group, const std::string& steps, char* out) {
     const char* in = steps.data() + group.begin;
     const char* const end = steps.data() + group.end;
     std::uint64_t line = takeVarint(in);
+    char* lineText = out;
     out = putDecimal(out, line);
+    std::string_view lastNumber(lineText, static_cast<std::size_t>(out - lineText));
     *out++ = ' ';
     while (in < end) {
-        line += takeVarint(in);
+        const std::uint64_t step = takeVarint(in);
         out = put(out, numberSeparator);
+        // A token often occurs more than once on a line: its number is
+        // copied rather than worked out again.
+        if (step == 0) {
+            out = put(out, lastNumber);
+            continue;
+        }
+        line += step;
+        lineText = out;
         out = putDecimal(out, line);
+        lastNumber = std::string_view(lineText, static_cast<std::size_t>(out - lineText));
     }
     return put(out, lineEnd);
 }
