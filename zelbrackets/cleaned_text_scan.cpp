@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -19,15 +20,34 @@ constexpr unsigned char DQ = '"';
 constexpr unsigned char LF = '\n';
 constexpr auto MAGIC1BYTE = static_cast<unsigned char>(MAGIC1[0]);
 
-// Bytes that mean something outside strings and comments; all others are
-// skipped in a tight loop.
-constexpr std::array<bool, 256> codeBytes = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : {DQ, LF, MAGIC1BYTE, static_cast<unsigned char>(';'),
-                            static_cast<unsigned char>('['), static_cast<unsigned char>(']'),
-                            static_cast<unsigned char>('{'), static_cast<unsigned char>('}'),
-                            static_cast<unsigned char>('('), static_cast<unsigned char>(')')}) {
-        table[c] = true;
+// What a byte does outside strings and comments. Brackets and line feeds
+// only count, which is done without branching; the few bytes that may open a
+// string or a comment take the slow path.
+struct CodeByteEffect {
+    std::int8_t square = 0;
+    std::int8_t curly = 0;
+    std::int8_t round = 0;
+    std::int8_t lineFeed = 0;
+    bool matters = false;
+    bool mayLeaveCode = false;
+};
+
+constexpr std::array<CodeByteEffect, 256> codeByteEffects = [] {
+    std::array<CodeByteEffect, 256> table{};
+    const auto counts = [&table](char byte, CodeByteEffect effect) {
+        effect.matters = true;
+        table[static_cast<unsigned char>(byte)] = effect;
+    };
+    counts('[', {.square = 1});
+    counts(']', {.square = -1});
+    counts('{', {.curly = 1});
+    counts('}', {.curly = -1});
+    counts('(', {.round = 1});
+    counts(')', {.round = -1});
+    counts('\n', {.lineFeed = 1});
+    for (const unsigned char byte : {DQ, MAGIC1BYTE, static_cast<unsigned char>(';')}) {
+        table[byte].matters = true;
+        table[byte].mayLeaveCode = true;
     }
     return table;
 }();
@@ -42,48 +62,32 @@ const unsigned char* findQuoteOrLineFeed(const unsigned char* p, const unsigned 
 }
 
 // Skips bytes that mean nothing outside strings and comments.
-const unsigned char* skipPlainCodeByteWise(const unsigned char* p, const unsigned char* end) {
-    while (p < end && !codeBytes[*p]) {
+const unsigned char* skipPlainCode(const unsigned char* p, const unsigned char* end) {
+    while (p < end && !codeByteEffects[*p].matters) {
         ++p;
     }
     return p;
 }
 
 #ifdef ZEL_HAVE_SSE2
-// Sixteen bytes at a time: most of a program is plain code.
-const unsigned char* skipPlainCode(const unsigned char* p, const unsigned char* end) {
+// One bit for each of the sixteen bytes at p that matters outside strings
+// and comments.
+unsigned codeByteMask(const unsigned char* p) {
     const auto is = [](__m128i v, char byte) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(byte)); };
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Setting bit 5 folds '[' onto '{' and ']' onto '}'; clearing bit 0
-        // folds ')' onto '('.
-        const __m128i curly = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i round = _mm_and_si128(v, _mm_set1_epi8(~0x01));
-        __m128i hit = _mm_or_si128(is(curly, '{'), is(curly, '}'));
-        hit = _mm_or_si128(hit, is(round, '('));
-        hit = _mm_or_si128(hit, _mm_or_si128(is(v, '"'), is(v, ';')));
-        hit = _mm_or_si128(hit, _mm_or_si128(is(v, '\n'), is(v, static_cast<char>(MAGIC1BYTE))));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0) {
-            return p + std::countr_zero(mask);
-        }
-        p += 16;
-    }
-    return skipPlainCodeByteWise(p, end);
-}
-#else
-const unsigned char* skipPlainCode(const unsigned char* p, const unsigned char* end) {
-    return skipPlainCodeByteWise(p, end);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Setting bit 5 folds '[' onto '{' and ']' onto '}'; clearing bit 0
+    // folds ')' onto '('.
+    const __m128i curly = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i round = _mm_and_si128(v, _mm_set1_epi8(~0x01));
+    __m128i hit = _mm_or_si128(is(curly, '{'), is(curly, '}'));
+    hit = _mm_or_si128(hit, is(round, '('));
+    hit = _mm_or_si128(hit, _mm_or_si128(is(v, '"'), is(v, ';')));
+    hit = _mm_or_si128(hit, _mm_or_si128(is(v, '\n'), is(v, static_cast<char>(MAGIC1BYTE))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
 }
 #endif
 
 }  // namespace
-
-void CleanedTextScan::COUNTBRACK(std::int64_t& COUNTER, int INCREM) {
-    COUNTER += INCREM;
-    if (COUNTER < 0 && m_counts.NESTERRORLINE == -1) {
-        m_counts.NESTERRORLINE = m_counts.LINENUM;
-    }
-}
 
 void CleanedTextScan::countRawQuote(const unsigned char* quote) {
     // The per-line check drops the four bytes \\\" before counting.
@@ -165,52 +169,62 @@ void CleanedTextScan::feed(std::string_view code) {
     }
 }
 
+bool CleanedTextScan::takeCodeByte(const unsigned char*& p, const unsigned char* end) {
+    const unsigned char byte = *p++;
+    const CodeByteEffect& effect = codeByteEffects[byte];
+    if (!effect.mayLeaveCode) {
+        m_counts.SQNUM += effect.square;
+        m_counts.CURLYNUM += effect.curly;
+        m_counts.ROUNDNUM += effect.round;
+        m_counts.LINENUM += effect.lineFeed;
+        // Where the first counter went below zero, whichever it was.
+        if ((m_counts.SQNUM | m_counts.CURLYNUM | m_counts.ROUNDNUM) < 0 &&
+            m_counts.NESTERRORLINE == -1) {
+            m_counts.NESTERRORLINE = m_counts.LINENUM;
+        }
+        return false;
+    }
+    if (byte == DQ) {
+        countRawQuote(p - 1);
+        ++m_counts.DOUBLEQTNUM;
+        m_state = State::String;
+        return true;
+    }
+    if (byte == MAGIC1BYTE) {
+        m_state = State::Comment;
+        return true;
+    }
+    // A semicolon: a comment when the next byte is one too.
+    if (p == end) {
+        m_semicolonPending = true;
+        return false;
+    }
+    if (*p == ';') {
+        ++p;
+        m_state = State::Comment;
+        return true;
+    }
+    return false;
+}
+
 const unsigned char* CleanedTextScan::scanCode(const unsigned char* p, const unsigned char* end) {
+#ifdef ZEL_HAVE_SSE2
+    // Sixteen bytes at a time, visiting only those that matter.
+    while (end - p >= 16) {
+        const unsigned char* const block = p;
+        for (unsigned mask = codeByteMask(block); mask != 0; mask &= mask - 1) {
+            p = block + std::countr_zero(mask);
+            if (takeCodeByte(p, end)) {
+                return p;
+            }
+        }
+        p = block + 16;
+    }
+#endif
     while (p < end) {
         p = skipPlainCode(p, end);
-        if (p == end) {
-            break;
-        }
-        switch (*p++) {
-            case DQ:
-                countRawQuote(p - 1);
-                ++m_counts.DOUBLEQTNUM;
-                m_state = State::String;
-                return p;
-            case MAGIC1BYTE:
-                m_state = State::Comment;
-                return p;
-            case ';':
-                if (p == end) {
-                    m_semicolonPending = true;
-                } else if (*p == ';') {
-                    m_state = State::Comment;
-                    return p + 1;
-                }
-                break;
-            case LF:
-                ++m_counts.LINENUM;
-                break;
-            case '[':
-                COUNTBRACK(m_counts.SQNUM, +1);
-                break;
-            case ']':
-                COUNTBRACK(m_counts.SQNUM, -1);
-                break;
-            case '{':
-                COUNTBRACK(m_counts.CURLYNUM, +1);
-                break;
-            case '}':
-                COUNTBRACK(m_counts.CURLYNUM, -1);
-                break;
-            case '(':
-                COUNTBRACK(m_counts.ROUNDNUM, +1);
-                break;
-            case ')':
-                COUNTBRACK(m_counts.ROUNDNUM, -1);
-                break;
-            default:
-                break;
+        if (p < end && takeCodeByte(p, end)) {
+            return p;
         }
     }
     return p;

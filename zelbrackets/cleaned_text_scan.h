@@ -34,7 +34,9 @@ private:
     enum class State { Code, String, Comment, StringInComment };
 
     const unsigned char* scanCode(const unsigned char* p, const unsigned char* end);
-    void COUNTBRACK(std::int64_t& COUNTER, int INCREM);
+    // Takes the byte at p (and the next one for ";;"); true when the scan
+    // left the code state.
+    bool takeCodeByte(const unsigned char*& p, const unsigned char* end);
     void countRawQuote(const unsigned char* quote);
 
     State m_state = State::Code;
