@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes as a source file: the listing must equal the literal reference's,
+// Any bytes as a source file: the listing, from a scan in one piece and from
+// one in two parts, must equal the literal reference's,
 // and the token order must be a total order that agrees with the reference's
 // on pieces of the input.
 #include <cstddef>
@@ -47,7 +48,10 @@ void checkOrderOfPieces(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    check(zeltest::crossReferenceOf("f.zel", bytes).listing == zelref::listing("f.zel", bytes));
+    const std::string expected = zelref::listing("f.zel", bytes);
+    check(zeltest::crossReferenceOf("f.zel", bytes).listing == expected);
+    // Scanned in two parts side by side, as large files are.
+    check(zeltest::crossReferenceOf("f.zel", bytes, 0).listing == expected);
     checkOrderOfPieces(bytes);
     return 0;
 }

@@ -1,15 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "crossreference.h"
 
-namespace zel::crossref {
+#include <utility>
 
-EntryLines CROSSREFERENCE(CrossRefState& state) {
+#include "side_by_side.h"
+
+namespace zel::crossref {
+namespace {
+
+void recordTokens(TokenScanner& scanner, XrefTable& table) {
+    scanner.GETTOKEN();
+    while (!scanner.ATEND) {
+        table.record(scanner.TOKEN, static_cast<std::uint64_t>(scanner.LINENUM));
+        scanner.GETTOKEN();
+    }
+}
+
+}  // namespace
+
+EntryLines CROSSREFERENCE(CrossRefState& state, std::uint64_t sizeWorthSplitting) {
     state.XREFTABLE = XrefTable();
     state.LINENUM = 1;
-    state.GETTOKEN();
-    while (!state.ATEND) {
-        state.XREFTABLE.record(state.TOKEN, static_cast<std::uint64_t>(state.LINENUM));
-        state.GETTOKEN();
+    if (const auto rest = state.splitOff(sizeWorthSplitting)) {
+        // Each thread touches only its own scanner and table; the tables are
+        // joined once both threads have ended.
+        XrefTable restTable;
+        runSideBySide(
+            [&](unsigned thread) {
+                thread == 0 ? recordTokens(state, state.XREFTABLE) : recordTokens(*rest, restTable);
+            },
+            2);
+        const std::int64_t linesBefore = state.LINENUM - 1;
+        state.XREFTABLE.append(std::move(restTable), static_cast<std::uint64_t>(linesBefore));
+        state.LINENUM = linesBefore + rest->LINENUM;
+    } else {
+        recordTokens(state, state.XREFTABLE);
     }
     return state.XREFTABLE.takeEntryLines();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+
 #include "crossref_state.h"
 
 namespace zel::crossref {
@@ -9,6 +11,11 @@ namespace zel::crossref {
 // returns the cross-reference block: every entry line in token order, each
 // followed by CR LF (empty when the text holds no token). A token counts for
 // the line on which it ends; a string left open at the end is not a token.
-EntryLines CROSSREFERENCE(CrossRefState& state);
+//
+// A text of at least `sizeWorthSplitting` bytes is scanned in two parts side
+// by side when it can be split at a line end outside any string.
+constexpr std::uint64_t defaultSizeWorthSplitting = std::uint64_t{4} << 20;
+EntryLines CROSSREFERENCE(CrossRefState& state,
+                          std::uint64_t sizeWorthSplitting = defaultSizeWorthSplitting);
 
 }  // namespace zel::crossref

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "record_log.h"
 #include "varint.h"
@@ -13,7 +15,8 @@ namespace zel::crossref {
 
 // Occurrences of tokens in the order of the file, each kept with a copy of
 // the token: the step from the line of the occurrence before, the token's
-// size, its bytes.
+// size, its bytes. Occurrences of a later part of the file, recorded on their
+// own, are taken over as a batch of their own rather than copied.
 class OccurrenceBucket {
 public:
     // `line` is never less than the line given before.
@@ -24,15 +27,57 @@ public:
         m_lastLine = line;
     }
 
+    // Puts the occurrences of `later` after these, their lines raised by
+    // `lineOffset`; `later` is left empty.
+    void append(OccurrenceBucket&& later, std::uint64_t lineOffset) {
+        if (later.empty()) {
+            return;
+        }
+        if (!m_records.empty()) {
+            m_earlier.push_back({std::move(m_records), m_lineBefore});
+        }
+        for (Batch& batch : later.m_earlier) {
+            m_earlier.push_back({std::move(batch.records), batch.lineBefore + lineOffset});
+        }
+        m_records = std::move(later.m_records);
+        m_lineBefore = later.m_lineBefore + lineOffset;
+        m_lastLine = later.m_lastLine + lineOffset;
+        later = OccurrenceBucket();
+    }
+
+    // The earlier batches are never empty, and when there are any, neither is
+    // the one written to.
     bool empty() const { return m_records.empty(); }
-    std::uint64_t byteSize() const { return m_records.size(); }
+    std::uint64_t byteSize() const {
+        std::uint64_t size = m_records.size();
+        for (const Batch& batch : m_earlier) {
+            size += batch.records.size();
+        }
+        return size;
+    }
 
     // Calls visit(token, line) for the occurrences in order as long as it
     // returns true; returns whether all were visited.
     template <class Visit>
     bool visitWhile(Visit&& visit) const {
-        std::uint64_t line = 0;
-        return m_records.readBlocksWhile([&](const char* in, const char* end) {
+        for (const Batch& batch : m_earlier) {
+            if (!visitBatch(batch.records, batch.lineBefore, visit)) {
+                return false;
+            }
+        }
+        return visitBatch(m_records, m_lineBefore, visit);
+    }
+
+private:
+    // Occurrences whose first step counts from `lineBefore`.
+    struct Batch {
+        RecordLog records;
+        std::uint64_t lineBefore;
+    };
+
+    template <class Visit>
+    static bool visitBatch(const RecordLog& records, std::uint64_t line, Visit& visit) {
+        return records.readBlocksWhile([&](const char* in, const char* end) {
             while (in < end) {
                 line += takeVarint(in);
                 const auto size = static_cast<std::size_t>(takeVarint(in));
@@ -45,7 +90,6 @@ public:
         });
     }
 
-private:
     // Most tokens are a few bytes long: two overlapping fixed-size copies take
     // them without a call into the library.
     static char* copyToken(char* out, std::string_view token) {
@@ -63,7 +107,9 @@ private:
         return out + size;
     }
 
-    RecordLog m_records;
+    std::vector<Batch> m_earlier;
+    RecordLog m_records;             // the batch written to
+    std::uint64_t m_lineBefore = 0;  // what the first step of m_records counts from
     std::uint64_t m_lastLine = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zel::crossref {
@@ -14,6 +15,14 @@ namespace zel::crossref {
 // double up to a limit. A record never spans two blocks.
 class RecordLog {
 public:
+    RecordLog() = default;
+    // A log moved from is empty, not left writing into blocks it gave away.
+    RecordLog(RecordLog&& other) noexcept { swap(other); }
+    RecordLog& operator=(RecordLog&& other) noexcept {
+        RecordLog(std::move(other)).swap(*this);
+        return *this;
+    }
+
     // Room for a record of at most `maxSize` bytes: write it from the pointer
     // returned and pass its end to commit().
     char* reserve(std::size_t maxSize) {
@@ -42,6 +51,13 @@ public:
     }
 
 private:
+    void swap(RecordLog& other) noexcept {
+        m_blocks.swap(other.m_blocks);
+        std::swap(m_sizeOfFullBlocks, other.m_sizeOfFullBlocks);
+        std::swap(m_out, other.m_out);
+        std::swap(m_end, other.m_end);
+    }
+
     static constexpr std::size_t firstBlockSize = 256;
     static constexpr std::size_t largestBlockSize = std::size_t{64} << 10;
 

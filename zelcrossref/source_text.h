@@ -2,7 +2,9 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,11 +17,13 @@ namespace zel::crossref {
 // ending, followed by CR LF, then one blank. So the n-th LF ends line n
 // whatever line ends the file uses, and the final blank ends the last token.
 // The text is not built: it is read over the file's bytes, where every line
-// end (LF, CR LF or a lone CR) stands for one CR LF.
+// end (LF, CR LF or a lone CR) stands for one CR LF. Parts of the file can be
+// scanned on their own, side by side: they share the file's bytes.
 class SourceText {
 public:
     SourceText() = default;
-    explicit SourceText(std::string fileBytes) : m_bytes(std::move(fileBytes)) {}
+    explicit SourceText(std::string fileBytes)
+        : m_file(std::make_shared<const std::string>(std::move(fileBytes))), m_bytes(*m_file) {}
 
     std::string_view fileBytes() const { return m_bytes; }
     // Whether the last line has no line end in the file, so CR LF follows it
@@ -27,9 +31,18 @@ public:
     bool lastLineOpen() const {
         return !m_bytes.empty() && m_bytes.back() != '\r' && m_bytes.back() != '\n';
     }
+    // The text of the file's bytes from `begin` up to `end`, as if they were
+    // a file of their own.
+    SourceText part(std::size_t begin, std::size_t end) const {
+        SourceText text;
+        text.m_file = m_file;
+        text.m_bytes = m_bytes.substr(begin, end - begin);
+        return text;
+    }
 
 private:
-    std::string m_bytes;
+    std::shared_ptr<const std::string> m_file;
+    std::string_view m_bytes;
 };
 
 // The lines of the source file, in order, without their endings; Ctrl-Z is an

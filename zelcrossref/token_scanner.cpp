@@ -49,6 +49,26 @@ std::size_t quoteWithinLine(std::string_view bytes, std::size_t from) {
     return std::string_view::npos;
 }
 
+// A place from the middle of `bytes` on, right after a line end, before
+// which the double quotes are even in number: a string opens at one and closes
+// at the next, so none is open there, and nothing else runs over a line end.
+// npos when there is no such place before the last byte.
+std::size_t splitPointOf(std::string_view bytes) {
+    std::size_t at = bytes.size() / 2;
+    bool stringOpen =
+        std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '"') % 2 != 0;
+    for (; at + 1 < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        stringOpen = stringOpen != (byte == '"');
+        // The LF of a CR LF is where that line end is over.
+        const bool lineEndOver = byte == '\n' || (byte == '\r' && bytes[at + 1] != '\n');
+        if (lineEndOver && !stringOpen) {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 TokenScanner::CharClass TokenScanner::classOf(char byte) {
@@ -82,6 +102,22 @@ void TokenScanner::startScan() {
     m_lastLineEndDue = SOURCETEXT.lastLineOpen();
     m_finalBlankDue = true;
     NEXTCHAR();
+}
+
+std::unique_ptr<TokenScanner> TokenScanner::splitOff(std::uint64_t minSize) {
+    const std::string_view bytes = SOURCETEXT.fileBytes();
+    const std::size_t split = bytes.size() < minSize ? std::string_view::npos : splitPointOf(bytes);
+    if (split == std::string_view::npos) {
+        return nullptr;
+    }
+    auto rest = std::make_unique<TokenScanner>();
+    rest->SOURCETEXT = SOURCETEXT.part(split, bytes.size());
+    rest->startScan();
+    // This scan has read at most the first line end, which lies before the
+    // split; its part ends with a line end of the file.
+    SOURCETEXT = SOURCETEXT.part(0, split);
+    m_lastLineEndDue = false;
+    return rest;
 }
 
 void TokenScanner::nextCharAtLineEnd() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,13 @@ public:
     // is set on return, there was no further complete token and TOKEN means
     // nothing.
     void GETTOKEN();
+
+    // For a scan just started on a text of at least `minSize` bytes: ends this
+    // scan at a line end near the middle of the text before which no string
+    // is open, and returns a started scan of the rest, whose lines count from
+    // 1. Both scans then give what the one would, in the same order. Nothing
+    // is split (and nullptr returned) when there is no such line end.
+    std::unique_ptr<TokenScanner> splitOff(std::uint64_t minSize);
 
 private:
     enum class CharClass : std::uint8_t { Other, Space, LineEnd, Word, Number, Quote };

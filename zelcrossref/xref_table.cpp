@@ -3,14 +3,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <functional>
 #include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "entry_lines.h"
+#include "side_by_side.h"
 #include "token_order.h"
 
 namespace zel::crossref {
@@ -55,38 +54,12 @@ void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, EntryLines& li
     }
 }
 
-// Runs `work` on this thread and at the same time on threadCount - 1 helper
-// threads; the first failure is passed on once all have ended.
-void runSideBySide(const std::function<void()>& work, unsigned threadCount) {
-    std::vector<std::exception_ptr> failures(threadCount);
-    const auto workAndKeepFailure = [&](unsigned thread) {
-        try {
-            work();
-        } catch (...) {
-            failures[thread] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned thread = 1; thread < threadCount; ++thread) {
-        helpers.emplace_back(workAndKeepFailure, thread);
-    }
-    workAndKeepFailure(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
-}
-
 }  // namespace
 
 EntryLines XrefTable::takeEntryLines() {
     std::array<EntryLines, 256> linesByBucket;
     std::atomic<std::size_t> nextBucket = 0;
-    const auto work = [&] {
+    const auto work = [&](unsigned) {
         for (std::size_t bucket; (bucket = nextBucket++) < m_buckets.size();) {
             appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1,
                              linesByBucket[bucket]);

@@ -54,6 +54,15 @@ public:
         m_buckets[tokenWeight(token.front())].add(token, line);
     }
 
+    // Puts the occurrences of `later`, recorded from a later part of the text
+    // with lines counted from its start, after these; their lines are raised
+    // by `lineOffset`, the lines before that part. `later` is left empty.
+    void append(XrefTable&& later, std::uint64_t lineOffset) {
+        for (std::size_t i = 0; i < m_buckets.size(); ++i) {
+            m_buckets[i].append(std::move(later.m_buckets[i]), lineOffset);
+        }
+    }
+
     // Every entry line in token order; the table is empty afterwards.
     EntryLines takeEntryLines();
 

@@ -3,6 +3,7 @@
 
 // The program's steps from the file's bytes to the listing, in memory.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,11 @@ struct CrossReferenceRun {
     std::string listing;  // the whole listing file
 };
 
-inline CrossReferenceRun crossReferenceOf(std::string_view argument, std::string fileBytes) {
+// `sizeWorthSplitting` as in CROSSREFERENCE: lowered, small texts are
+// scanned in two parts too.
+inline CrossReferenceRun crossReferenceOf(
+    std::string_view argument, std::string fileBytes,
+    std::uint64_t sizeWorthSplitting = zel::crossref::defaultSizeWorthSplitting) {
     using namespace zel::crossref;
     CrossRefState state;
     state.INFILESTRING = argument;
@@ -32,7 +37,7 @@ inline CrossReferenceRun crossReferenceOf(std::string_view argument, std::string
     state.SOURCELINES = SourceLines(state.SOURCETEXT.fileBytes());
     state.NUMBEREDTEXT = NumberedText(state.SOURCELINES);
     CrossReferenceRun run;
-    const EntryLines RESULT = CROSSREFERENCE(state);
+    const EntryLines RESULT = CROSSREFERENCE(state, sizeWorthSplitting);
     run.block = textOf(RESULT);
     writeListing(state.INFILESTRING, RESULT, state.NUMBEREDTEXT,
                  [&](std::string_view piece) { run.listing.append(piece); });

@@ -60,6 +60,52 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"a string much longer than a slot holds\"  :  1 \r\n"}),
     [](const auto& test) { return test.param.name; });
 
+// Occurrences of later parts of a text, recorded in tables of their own with
+// lines counted from the part's start, appended in order.
+struct AppendCase {
+    std::string name;
+    std::vector<Occurrences> parts;
+    std::vector<std::uint64_t> linesBefore;  // of each part after the first
+    std::string entryLines;
+};
+
+void PrintTo(const AppendCase& appendCase, std::ostream* out) {
+    *out << appendCase.name;
+}
+
+class AppendedTables : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(AppendedTables, ListTheLaterOccurrencesAfterTheEarlierOnes) {
+    const AppendCase& appendCase = GetParam();
+    XrefTable table;
+    for (const auto& [token, line] : appendCase.parts.front()) {
+        table.record(token, line);
+    }
+    for (std::size_t i = 1; i < appendCase.parts.size(); ++i) {
+        XrefTable later;
+        for (const auto& [token, line] : appendCase.parts[i]) {
+            later.record(token, line);
+        }
+        table.append(std::move(later), appendCase.linesBefore[i - 1]);
+    }
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), appendCase.entryLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AppendedTables,
+    ::testing::Values(AppendCase{"BothEmpty", {{}, {}}, {5}, ""},
+                      AppendCase{"FirstEmpty", {{}, {{"a", 1}, {"a", 2}}}, {5}, "a  :  6 , 7\r\n"},
+                      AppendCase{"LaterEmpty", {{{"a", 1}, {"a", 2}}, {}}, {5}, "a  :  1 , 2\r\n"},
+                      AppendCase{"SameTokenOnBothSides",
+                                 {{{"b", 1}, {"a", 3}, {"b", 3}}, {{"b", 1}, {"a", 1}, {"b", 2}}},
+                                 {3},
+                                 "a  :  3 , 4\r\nb  :  1 , 3, 4, 5\r\n"},
+                      AppendCase{"ThreeParts",
+                                 {{{"x", 2}}, {{"x", 1}, {"y", 4}}, {{"y", 1}, {"x", 2}}},
+                                 {2, 7},
+                                 "x  :  2 , 3, 9\r\ny  :  6 , 8\r\n"}),
+    [](const auto& test) { return test.param.name; });
+
 TEST(EntryLinesAtScale, ATokenSeenVeryOftenHasOneLineWithEveryOccurrence) {
     XrefTable table;
     std::string expected = "x  :  1 ";

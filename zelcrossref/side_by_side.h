@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+
+namespace zel::crossref {
+
+// Runs work(thread) for thread 0 on this thread and at the same time for
+// threads 1 to threadCount - 1 on helper threads; the first failure is passed
+// on once all have ended.
+void runSideBySide(const std::function<void(unsigned)>& work, unsigned threadCount);
+
+}  // namespace zel::crossref
