@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace zel::crossref {
@@ -49,14 +50,32 @@ std::size_t quoteWithinLine(std::string_view bytes, std::size_t from) {
     return std::string_view::npos;
 }
 
+// Whether `bytes` hold an odd number of double quotes. Eight bytes at a time:
+// of the bytes that equal a quote, just the top bit is kept, and the parity
+// of the number of such bits is all that counts.
+bool oddQuotesIn(std::string_view bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+    std::uint64_t quoteBits = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        const std::uint64_t zeroWhereQuote = word ^ (ones * '"');
+        quoteBits ^= ~(((zeroWhereQuote & low7) + low7) | zeroWhereQuote | low7);
+    }
+    const auto rest = static_cast<std::size_t>(
+        std::count(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '"'));
+    return (static_cast<std::size_t>(std::popcount(quoteBits)) + rest) % 2 != 0;
+}
+
 // A place from the middle of `bytes` on, right after a line end, before
 // which the double quotes are even in number: a string opens at one and closes
 // at the next, so none is open there, and nothing else runs over a line end.
 // npos when there is no such place before the last byte.
 std::size_t splitPointOf(std::string_view bytes) {
     std::size_t at = bytes.size() / 2;
-    bool stringOpen =
-        std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '"') % 2 != 0;
+    bool stringOpen = oddQuotesIn(bytes.substr(0, at));
     for (; at + 1 < bytes.size(); ++at) {
         const char byte = bytes[at];
         stringOpen = stringOpen != (byte == '"');
