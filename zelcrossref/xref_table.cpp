@@ -58,16 +58,27 @@ void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, EntryLines& li
 
 EntryLines XrefTable::takeEntryLines() {
     std::array<EntryLines, 256> linesByBucket;
-    std::atomic<std::size_t> nextBucket = 0;
+    // The largest buckets first, so that no thread is left with a large one
+    // while the others have run out of work.
+    std::array<std::uint64_t, 256> sizes;
+    std::array<std::size_t, 256> largestFirst;
+    for (std::size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
+        sizes[bucket] = m_buckets[bucket].byteSize();
+        largestFirst[bucket] = bucket;
+    }
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    std::atomic<std::size_t> next = 0;
     const auto work = [&](unsigned) {
-        for (std::size_t bucket; (bucket = nextBucket++) < m_buckets.size();) {
+        for (std::size_t at; (at = next++) < largestFirst.size();) {
+            const std::size_t bucket = largestFirst[at];
             appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1,
                              linesByBucket[bucket]);
         }
     };
     std::uint64_t size = 0;
-    for (const OccurrenceBucket& bucket : m_buckets) {
-        size += bucket.byteSize();
+    for (const std::uint64_t bucketSize : sizes) {
+        size += bucketSize;
     }
     runSideBySide(work, size < sizeWorthThreads
                             ? 1u
