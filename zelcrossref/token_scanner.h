@@ -55,9 +55,10 @@ public:
 
     // For a scan just started on a text of at least `minSize` bytes: ends this
     // scan at a line end near the middle of the text before which no string
-    // is open, and returns a started scan of the rest, whose lines count from
-    // 1. Both scans then give what the one would, in the same order. Nothing
-    // is split (and nullptr returned) when there is no such line end.
+    // is open (SOURCETEXT becomes the part up to there), and returns a started
+    // scan of the rest, whose lines count from 1. Both scans then give what
+    // the one would, in the same order. Nothing is split (and nullptr
+    // returned) when there is no such line end.
     std::unique_ptr<TokenScanner> splitOff(std::uint64_t minSize);
 
 private:
