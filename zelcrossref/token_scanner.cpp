@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 
+#include "side_by_side.h"
+
 namespace zel::crossref {
 namespace {
 
@@ -75,7 +77,16 @@ bool oddQuotesIn(std::string_view bytes) {
 // npos when there is no such place before the last byte.
 std::size_t splitPointOf(std::string_view bytes) {
     std::size_t at = bytes.size() / 2;
-    bool stringOpen = oddQuotesIn(bytes.substr(0, at));
+    // The count is done by two threads, each over half of it: it is the
+    // only part of the work before the parts can be scanned side by side.
+    std::array<bool, 2> oddInHalf{};
+    runSideBySide(
+        [&](unsigned half) {
+            oddInHalf[half] = oddQuotesIn(half == 0 ? bytes.substr(0, at / 2)
+                                                    : bytes.substr(at / 2, at - at / 2));
+        },
+        2);
+    bool stringOpen = oddInHalf[0] != oddInHalf[1];
     for (; at + 1 < bytes.size(); ++at) {
         const char byte = bytes[at];
         stringOpen = stringOpen != (byte == '"');
