@@ -57,6 +57,10 @@ struct CleanCase {
     std::string code, cleaned;
 };
 
+void PrintTo(const CleanCase& testCase, std::ostream* out) {
+    *out << ::testing::PrintToString(testCase.code);
+}
+
 class CleaningStringsAndComments : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleaningStringsAndComments, KeepsDelimitersAndLineFeeds) {

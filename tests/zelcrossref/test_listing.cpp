@@ -52,6 +52,10 @@ struct ChunkCase {
     std::vector<std::string> received;  // with a chunk size of 4, after the flush
 };
 
+void PrintTo(const ChunkCase& testCase, std::ostream* out) {
+    *out << ::testing::PrintToString(testCase.pieces);
+}
+
 class Chunks : public ::testing::TestWithParam<ChunkCase> {};
 
 TEST_P(Chunks, GatherSmallPiecesAndPassLargeOnesWhole) {

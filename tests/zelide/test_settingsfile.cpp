@@ -18,6 +18,10 @@ struct ParseCase {
     const char* initialUserDir;
 };
 
+void PrintTo(const ParseCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
 class ParseSettings : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseSettings, ReadsTwoTrimmedLines) {

@@ -49,6 +49,10 @@ struct QuestionCase {
     int answer;
 };
 
+void PrintTo(const QuestionCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
 class RealQuestion : public ::testing::TestWithParam<QuestionCase> {};
 
 TEST_P(RealQuestion, ReturnsTheAnswerCodeOfWhatThePersonDid) {

@@ -37,6 +37,10 @@ struct CloseCase {
     bool written;  // the text went to the document's (new) file
 };
 
+void PrintTo(const CloseCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
 class CloseQuestion : public WindowTest, public ::testing::WithParamInterface<CloseCase> {
 protected:
     // Puts the row's document into the window.
@@ -258,6 +262,10 @@ struct UntitledCase {
     bool asksForName;
 };
 
+void PrintTo(const UntitledCase& testCase, std::ostream* out) {
+    *out << testCase.fileName;
+}
+
 class SaveUntitled : public WindowTest, public ::testing::WithParamInterface<UntitledCase> {};
 
 TEST_P(SaveUntitled, OnlyTheExactNameUntitledCountsAsNoName) {
@@ -287,6 +295,10 @@ struct OverwriteCase {
     const char* name;
     int answer;
 };
+
+void PrintTo(const OverwriteCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class SaveAsOverwrite : public WindowTest, public ::testing::WithParamInterface<OverwriteCase> {};
 

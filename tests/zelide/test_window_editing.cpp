@@ -47,6 +47,10 @@ struct SizeCase {
     int limit;
 };
 
+void PrintTo(const SizeCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
 class TextSize : public WindowTest, public ::testing::WithParamInterface<SizeCase> {
 protected:
     QAction* command() const {
@@ -90,6 +94,10 @@ struct ArgsCase {
     const char* args;
     const char* shown;
 };
+
+void PrintTo(const ArgsCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class RunArguments : public WindowTest, public ::testing::WithParamInterface<ArgsCase> {};
 

@@ -30,6 +30,10 @@ struct LoadCase {
     const char* initialUserDir;
 };
 
+void PrintTo(const LoadCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
 class LoadSettings : public WindowTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadSettings, TakesTheInterpreterAndTheDialogsFolderFromZelIni) {
