@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "record_log.h"
@@ -92,7 +93,7 @@ struct Group {
 // Every token's steps, token by token, each token's in file order.
 struct GroupedSteps {
     std::vector<Group> groups;  // by token number
-    std::string steps;
+    std::unique_ptr<char[]> steps;
 };
 
 GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
@@ -107,8 +108,9 @@ GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
         group.begin = group.end = begin;
         begin += size;
     }
-    grouped.steps.resize(begin);
-    char* const steps = grouped.steps.data();
+    // Every byte is written before it is read: the steps need no zeroing.
+    grouped.steps = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(begin));
+    char* const steps = grouped.steps.get();
     numbered.steps.readBlocksWhile([&](const char* in, const char* end) {
         while (in < end) {
             Group& group = grouped.groups[takeVarint(in)];
@@ -158,11 +160,11 @@ std::size_t entryLineSize(const Group& group) {
     return group.token.size() + entrySeparator.size() + group.textSize - 2 + 1 + lineEnd.size();
 }
 
-char* writeEntryLine(const Group& group, const std::string& steps, char* out) {
+char* writeEntryLine(const Group& group, const char* steps, char* out) {
     out = put(out, group.token);
     out = put(out, entrySeparator);
-    const char* in = steps.data() + group.begin;
-    const char* const end = steps.data() + group.end;
+    const char* in = steps + group.begin;
+    const char* const end = steps + group.end;
     std::uint64_t line = takeVarint(in);
     char* lineText = out;
     out = putDecimal(out, line);
@@ -187,8 +189,8 @@ char* writeEntryLine(const Group& group, const std::string& steps, char* out) {
 
 }  // namespace
 
-std::optional<std::string> entryLinesOf(const OccurrenceBucket& occurrences,
-                                        std::uint64_t maxTokens) {
+std::optional<TextPiece> entryLinesOf(const OccurrenceBucket& occurrences,
+                                      std::uint64_t maxTokens) {
     NumberedOccurrences numbered;
     if (!numberOccurrences(occurrences, maxTokens, numbered)) {
         return std::nullopt;
@@ -198,10 +200,10 @@ std::optional<std::string> entryLinesOf(const OccurrenceBucket& occurrences,
     for (const Group& group : grouped.groups) {
         size += entryLineSize(group);
     }
-    std::string lines(size, '\0');
+    TextPiece lines(size);
     char* out = lines.data();
     for (const Group* group : inTokenOrder(grouped.groups)) {
-        out = writeEntryLine(*group, grouped.steps, out);
+        out = writeEntryLine(*group, grouped.steps.get(), out);
     }
     return lines;
 }

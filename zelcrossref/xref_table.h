@@ -4,11 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "entry_lines.h"
 #include "occurrence_bucket.h"
 #include "token_order.h"
 
@@ -18,9 +18,9 @@ namespace zel::crossref {
 // CR LF: the text of consecutive pieces.
 class EntryLines {
 public:
-    void append(std::string piece) { m_pieces.push_back(std::move(piece)); }
+    void append(TextPiece piece) { m_pieces.push_back(std::move(piece)); }
     void append(EntryLines&& lines) {
-        for (std::string& piece : lines.m_pieces) {
+        for (TextPiece& piece : lines.m_pieces) {
             m_pieces.push_back(std::move(piece));
         }
     }
@@ -28,13 +28,13 @@ public:
     // Hands the text to out(piece), piece by piece.
     template <class Out>
     void writeTo(Out&& out) const {
-        for (const std::string& piece : m_pieces) {
-            out(std::string_view(piece));
+        for (const TextPiece& piece : m_pieces) {
+            out(piece.view());
         }
     }
 
 private:
-    std::vector<std::string> m_pieces;
+    std::vector<TextPiece> m_pieces;
 };
 
 // The cross-reference table: for every distinct token (case counts), the lines
