@@ -19,8 +19,10 @@ namespace {
 // byte, down to the bytes up to splitDepth: the split costs one copy, which
 // pays for itself once a bucket's tokens no longer fit the caches; limiting
 // the depth keeps tokens with long common beginnings from being copied again
-// and again.
-constexpr std::uint64_t splitTokens = std::uint64_t{1} << 15;
+// and again. One less than a power of two: a bucket found to have too many
+// has filled its token table to half, and it fails before the table doubles
+// once more only to be thrown away.
+constexpr std::uint64_t splitTokens = (std::uint64_t{1} << 15) - 1;
 constexpr std::size_t splitDepth = 3;
 constexpr auto anyNumber = std::numeric_limits<std::uint64_t>::max();
 
