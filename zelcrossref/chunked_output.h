@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string_view>
+#include <thread>
 
 namespace zel::crossref {
 
 // Gathers many small pieces into large chunks before handing them on, so the
-// receiver is called about once per chunk; a large piece goes on whole.
+// receiver is called about once per chunk; a large piece goes on whole. The
+// receiver is called on a thread of its own, one call at a time: the next
+// chunk is gathered while the one before is taken, for a listing as large as
+// the file the writing and the gathering each take a good part of the run.
 class ChunkedOutput {
 public:
     using Receiver = std::function<void(std::string_view)>;
@@ -19,25 +28,41 @@ public:
     explicit ChunkedOutput(Receiver receiver, std::size_t chunkSize = defaultChunkSize);
 
     // Inline for the usual piece that fits: the numbered copy hands on three
-    // pieces a line.
+    // pieces a line. A piece of chunkSize bytes or more is not copied: it must
+    // stay in place until flush().
     void operator()(std::string_view piece) {
         if (piece.size() <= m_chunkSize - m_used) {
-            std::memcpy(m_chunk.get() + m_used, piece.data(), piece.size());
+            std::memcpy(m_chunks[m_current].get() + m_used, piece.data(), piece.size());
             m_used += piece.size();
         } else {
             takeBeyondChunk(piece);
         }
     }
-    // Hands on what is gathered; call it before the receiver's work ends.
+
+    // Hands on what is gathered and waits until the receiver has taken it
+    // all; rethrows what the receiver threw. Call it before the receiver's
+    // work ends.
     void flush();
 
 private:
     void takeBeyondChunk(std::string_view piece);
+    // Passes the gathered chunk on and gathers into the other one.
+    void handOnChunk();
+    void handOn(std::string_view piece);
+    void waitUntilTaken();
+    void pass(std::stop_token stop);
 
     Receiver m_receiver;
     std::size_t m_chunkSize;
-    std::unique_ptr<char[]> m_chunk;
+    std::array<std::unique_ptr<char[]>, 2> m_chunks;
+    std::size_t m_current = 0;  // the chunk gathered into
     std::size_t m_used = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::string_view m_handedOn;   // not empty while the receiver has it to take
+    std::exception_ptr m_failure;  // what the receiver threw; nothing is passed on after it
+    std::jthread m_passer;         // last: stopped and joined before the rest is gone
 };
 
 }  // namespace zel::crossref
