@@ -1,16 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The source editor widget and the document-file unit, driven offscreen.
-add_executable(zelide_editor_tests
-    ${CMAKE_CURRENT_LIST_DIR}/qt_test_main.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/test_documentfile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor_keys.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/test_sourceeditor_replace.cpp
-)
-target_link_libraries(zelide_editor_tests PRIVATE zeleditor Qt6::Test GTest::gtest)
-gtest_discover_tests(zelide_editor_tests
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
-    DISCOVERY_TIMEOUT 60
+zel_add_qt_tests(zelide_editor_tests zeleditor
+    test_documentfile.cpp
+    test_sourceeditor.cpp
+    test_sourceeditor_keys.cpp
+    test_sourceeditor_replace.cpp
 )
 
 # The primary selection needs a real X server.
