@@ -9,11 +9,9 @@ namespace zel::crossref {
 namespace {
 
 void recordTokens(TokenScanner& scanner, XrefTable& table) {
-    scanner.GETTOKEN();
-    while (!scanner.ATEND) {
-        table.record(scanner.TOKEN, static_cast<std::uint64_t>(scanner.LINENUM));
-        scanner.GETTOKEN();
-    }
+    scanner.forEachToken([&](std::string_view token, std::int64_t line) {
+        table.record(token, static_cast<std::uint64_t>(line));
+    });
 }
 
 }  // namespace

@@ -36,22 +36,6 @@ LineEnds lineEndsIn(std::string_view bytes) {
     return ends;
 }
 
-// Where in `bytes` the first double quote from `from` on is, or npos when a
-// line end or the end of the bytes comes first. Most strings are short and lie
-// within a line: a plain pass over them finds their end.
-std::size_t quoteWithinLine(std::string_view bytes, std::size_t from) {
-    for (std::size_t at = from; at < bytes.size(); ++at) {
-        const char byte = bytes[at];
-        if (byte == '"') {
-            return at;
-        }
-        if (byte == '\r' || byte == '\n') {
-            break;
-        }
-    }
-    return std::string_view::npos;
-}
-
 // Whether `bytes` hold an odd number of double quotes. Eight bytes at a time:
 // of the bytes that equal a quote, just the top bit is kept, and the parity
 // of the number of such bits is all that counts.
@@ -101,27 +85,24 @@ std::size_t splitPointOf(std::string_view bytes) {
 
 }  // namespace
 
-TokenScanner::CharClass TokenScanner::classOf(char byte) {
-    static constexpr auto classes = [] {
-        std::array<CharClass, 256> table{};
-        table[' '] = CharClass::Space;
-        table['\r'] = CharClass::LineEnd;
-        table['\n'] = CharClass::LineEnd;
-        for (unsigned letter = 'a'; letter <= 'z'; ++letter) {
-            table[letter] = CharClass::Word;
-            table[letter - 'a' + 'A'] = CharClass::Word;
-        }
-        table['\''] = CharClass::Word;
-        table['?'] = CharClass::Word;
-        for (unsigned digit = '0'; digit <= '9'; ++digit) {
-            table[digit] = CharClass::Number;
-        }
-        table['.'] = CharClass::Number;
-        table['"'] = CharClass::Quote;
-        return table;
-    }();
-    return classes[static_cast<unsigned char>(byte)];
-}
+const std::array<TokenScanner::CharClass, 256> TokenScanner::charClasses = [] {
+    std::array<CharClass, 256> table{};
+    table[' '] = CharClass::Space;
+    table['\r'] = CharClass::LineEnd;
+    table['\n'] = CharClass::LineEnd;
+    for (unsigned letter = 'a'; letter <= 'z'; ++letter) {
+        table[letter] = CharClass::Word;
+        table[letter - 'a' + 'A'] = CharClass::Word;
+    }
+    table['\''] = CharClass::Word;
+    table['?'] = CharClass::Word;
+    for (unsigned digit = '0'; digit <= '9'; ++digit) {
+        table[digit] = CharClass::Number;
+    }
+    table['.'] = CharClass::Number;
+    table['"'] = CharClass::Quote;
+    return table;
+}();
 
 void TokenScanner::startScan() {
     ATEND = false;
@@ -153,7 +134,7 @@ std::unique_ptr<TokenScanner> TokenScanner::splitOff(std::uint64_t minSize) {
 void TokenScanner::nextCharAtLineEnd() {
     if (m_lineFeedDue) {
         m_lineFeedDue = false;
-        deliver('\n');
+        deliver('\n', false);
         ++LINENUM;
         return;
     }
@@ -164,18 +145,19 @@ void TokenScanner::nextCharAtLineEnd() {
             ++m_next;
         }
         m_lineFeedDue = true;
-        deliver('\r');
+        deliver('\r', false);
         return;
     }
     if (m_lastLineEndDue) {
         m_lastLineEndDue = false;
         m_lineFeedDue = true;
-        deliver('\r');
+        deliver('\r', false);
     } else if (m_finalBlankDue) {
         m_finalBlankDue = false;
-        deliver(' ');
+        deliver(' ', false);
     } else {
         CURRENTCHAR = ' ';
+        m_onFileByte = false;
         ATEND = true;
     }
 }
@@ -190,32 +172,15 @@ void TokenScanner::SKIPBLANKS() {
     }
 }
 
-bool TokenScanner::ISWORDCHAR(char C) const {
-    return !ATEND && classOf(C) == CharClass::Word;
-}
-
-bool TokenScanner::ISNUMBERCHAR(char C) const {
-    return !ATEND && classOf(C) == CharClass::Number;
-}
-
 void TokenScanner::GETTOKEN() {
     TOKEN = {};
-    bool done = false;
-    while (!done && !ATEND) {
-        SKIPBLANKS();
-        if (CURRENTCHAR == '"') {
-            readString();
-            done = true;
-        } else if (ISWORDCHAR(CURRENTCHAR)) {
-            readRun(CharClass::Word);
-            done = true;
-        } else if (ISNUMBERCHAR(CURRENTCHAR)) {
-            readRun(CharClass::Number);
-            done = true;
+    const auto stop = [](std::string_view, std::int64_t) { return false; };
+    bool delivered = false;
+    while (!delivered && !ATEND) {
+        if (m_onFileByte) {
+            delivered = readOnInFileBytes(stop);
         } else {
-            // Bytes that start no token are dropped, and so are the blanks
-            // among them: one run rather than a call for each.
-            passRunOf(separates);
+            SKIPBLANKS();  // a line end, or what follows the file's bytes
         }
     }
 }
@@ -235,13 +200,6 @@ std::size_t TokenScanner::passRunOf(InRun inRun) {
     m_next = end;
     NEXTCHAR();
     return end;
-}
-
-// The rest of a word or number whose first byte is CURRENTCHAR.
-void TokenScanner::readRun(CharClass runClass) {
-    const std::size_t start = m_next - 1;
-    const std::size_t end = passRunOf([runClass](char byte) { return classOf(byte) == runClass; });
-    TOKEN = SOURCETEXT.fileBytes().substr(start, end - start);
 }
 
 // A string from CURRENTCHAR, its opening quote, to the next double quote, over

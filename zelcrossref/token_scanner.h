@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,21 +38,35 @@ public:
         const std::string_view bytes = SOURCETEXT.fileBytes();
         if (!m_lineFeedDue && m_next < bytes.size() && bytes[m_next] != '\r' &&
             bytes[m_next] != '\n') {
-            deliver(bytes[m_next++]);
+            deliver(bytes[m_next++], true);
             return;
         }
         nextCharAtLineEnd();
     }
     void SKIPBLANKS();
-    // A letter, apostrophe or question mark; false once ATEND is set.
-    bool ISWORDCHAR(char C) const;
-    // A digit or full stop; false once ATEND is set.
-    bool ISNUMBERCHAR(char C) const;
     // Delivers the next token in TOKEN. The byte after it is already read into
     // CURRENTCHAR, so LINENUM is the line on which the token ends. When ATEND
     // is set on return, there was no further complete token and TOKEN means
     // nothing.
     void GETTOKEN();
+    // GETTOKEN until ATEND, handing each token and its LINENUM to
+    // onToken(token, line); the token is valid only during the call. Far
+    // faster than calling GETTOKEN for each: the scanner's state is brought
+    // up to date only where the scan leaves a line of the file.
+    template <class OnToken>
+    void forEachToken(OnToken&& onToken) {
+        const auto goOn = [&](std::string_view token, std::int64_t line) {
+            onToken(token, line);
+            return true;
+        };
+        while (!ATEND) {
+            if (m_onFileByte) {
+                readOnInFileBytes(goOn);
+            } else {
+                SKIPBLANKS();  // a line end, or what follows the file's bytes
+            }
+        }
+    }
 
     // For a scan just started on a text of at least `minSize` bytes: ends this
     // scan at a line end near the middle of the text before which no string
@@ -63,33 +78,121 @@ public:
 
 private:
     enum class CharClass : std::uint8_t { Other, Space, LineEnd, Word, Number, Quote };
-    static CharClass classOf(char byte);
+    static CharClass classOf(char byte) { return charClasses[static_cast<unsigned char>(byte)]; }
+    static const std::array<CharClass, 256> charClasses;
     static bool isBlank(char byte) {
         return classOf(byte) == CharClass::Space || classOf(byte) == CharClass::LineEnd;
     }
-    // A blank within a line or a byte that starts no token.
-    static bool separates(char byte) {
-        return classOf(byte) == CharClass::Space || classOf(byte) == CharClass::Other;
+
+    // Where in `bytes` the first double quote from `from` on is, or npos when
+    // a line end or the end of the bytes comes first. Most strings are short
+    // and lie within a line: a plain pass over them finds their end.
+    static std::size_t quoteWithinLine(std::string_view bytes, std::size_t from) {
+        for (std::size_t at = from; at < bytes.size(); ++at) {
+            if (bytes[at] == '"') {
+                return at;
+            }
+            if (bytes[at] == '\r' || bytes[at] == '\n') {
+                break;
+            }
+        }
+        return std::string_view::npos;
     }
 
-    void deliver(char byte) {
+    void deliver(char byte, bool fromFileBytes) {
         CURRENTCHAR = byte;
+        m_onFileByte = fromFileBytes;
         ++CHARPOS;
     }
     // NEXTCHAR at a line end, or at the end of the file's bytes.
     void nextCharAtLineEnd();
     template <class InRun>
     std::size_t passRunOf(InRun inRun);
-    void readRun(CharClass runClass);
+    template <class GoOn>
+    bool readOnInFileBytes(GoOn& goOn);
     void readString();
     void readToEnd();
     std::string_view stringToken(std::size_t openingQuote, std::size_t closingQuote, bool crLfOnly);
 
     std::size_t m_next = 0;         // index in the file's bytes of the next one to read
+    bool m_onFileByte = false;      // CURRENTCHAR is the file's byte before m_next, no line end
     bool m_lineFeedDue = false;     // CR was delivered for a line end; its LF comes next
     bool m_lastLineEndDue = false;  // the text's CR LF after an open last line is still to come
     bool m_finalBlankDue = false;
     std::string m_joinedString;  // the last string over lines, with CR LF as its line ends
 };
+
+// GETTOKEN's usual path, in one loop over the file's bytes from CURRENTCHAR (a
+// byte of the file that is no line end): bytes that start no token are
+// dropped and line ends counted, and each token is handed to goOn(token,
+// line) until it returns false. Then the byte after that token is read, and
+// the result is true. False when the file's bytes ended first, or a string
+// over lines ended at a line end, with the state up to date.
+template <class GoOn>
+bool TokenScanner::readOnInFileBytes(GoOn& goOn) {
+    const std::string_view bytes = SOURCETEXT.fileBytes();
+    // Passed since m_next: line ends, and those of a single byte, which take
+    // two in the scanned text.
+    std::int64_t lineEnds = 0;
+    std::int64_t singleByteLineEnds = 0;
+    const auto passTo = [&](std::size_t next) {
+        CHARPOS += static_cast<std::int64_t>(next - m_next) + singleByteLineEnds;
+        LINENUM += lineEnds;
+        m_next = next;
+        lineEnds = singleByteLineEnds = 0;
+    };
+    const auto tokenDone = [&](std::string_view token, std::size_t end) {
+        if (goOn(token, LINENUM + lineEnds)) {
+            return false;
+        }
+        TOKEN = token;
+        passTo(end);
+        NEXTCHAR();
+        return true;
+    };
+    std::size_t at = m_next - 1;
+    while (at < bytes.size()) {
+        const CharClass byteClass = classOf(bytes[at]);
+        if (byteClass == CharClass::Word || byteClass == CharClass::Number) {
+            std::size_t end = at + 1;
+            while (end < bytes.size() && classOf(bytes[end]) == byteClass) {
+                ++end;
+            }
+            if (tokenDone(bytes.substr(at, end - at), end)) {
+                return true;
+            }
+            at = end;
+        } else if (byteClass == CharClass::Quote) {
+            if (const std::size_t closing = quoteWithinLine(bytes, at + 1);
+                closing != std::string_view::npos) {
+                if (tokenDone(bytes.substr(at, closing + 1 - at), closing + 1)) {
+                    return true;
+                }
+                at = closing + 1;
+                continue;
+            }
+            passTo(at + 1);
+            CURRENTCHAR = '"';
+            readString();
+            if (ATEND || !goOn(TOKEN, LINENUM)) {
+                return !ATEND;
+            }
+            if (!m_onFileByte) {
+                return false;
+            }
+            at = m_next - 1;
+        } else if (byteClass == CharClass::LineEnd) {
+            const bool crLf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+            at += crLf ? 2 : 1;
+            singleByteLineEnds += crLf ? 0 : 1;
+            ++lineEnds;
+        } else {
+            ++at;
+        }
+    }
+    passTo(bytes.size());
+    NEXTCHAR();
+    return false;
+}
 
 }  // namespace zel::crossref

@@ -35,6 +35,17 @@ std::vector<Found> tokensOf(std::string fileBytes) {
     return found;
 }
 
+std::vector<Found> tokensAllAtOnce(std::string fileBytes) {
+    TokenScanner scanner;
+    scanner.SOURCETEXT = SourceText(std::move(fileBytes));
+    scanner.startScan();
+    std::vector<Found> found;
+    scanner.forEachToken([&](std::string_view token, std::int64_t line) {
+        found.push_back({std::string(token), line});
+    });
+    return found;
+}
+
 struct ScanCase {
     std::string name;
     std::string text;  // LF line ends; also scanned with CR LF and CR
@@ -49,8 +60,10 @@ class Scanning : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scanning, FindsTheTokensAndTheLinesTheyEndOn) {
     for (const auto ending : zeltest::allLineEndings) {
-        EXPECT_EQ(tokensOf(zeltest::withLineEndings(GetParam().text, ending)), GetParam().tokens)
-            << zeltest::lineEndingName(ending);
+        const std::string text = zeltest::withLineEndings(GetParam().text, ending);
+        EXPECT_EQ(tokensOf(text), GetParam().tokens) << zeltest::lineEndingName(ending);
+        EXPECT_EQ(tokensAllAtOnce(text), GetParam().tokens)
+            << "all at once, " << zeltest::lineEndingName(ending);
     }
 }
 
@@ -124,6 +137,14 @@ TEST(ScanningEnd, LeavesTheStateAtTheEndOfTheScannedText) {
         EXPECT_EQ(scanner.CURRENTCHAR, ' ') << fileBytes;
         scanner.GETTOKEN();
         EXPECT_TRUE(scanner.ATEND) << "stays at the end";
+
+        TokenScanner allAtOnce;
+        allAtOnce.SOURCETEXT = SourceText(fileBytes);
+        allAtOnce.startScan();
+        allAtOnce.forEachToken([](std::string_view, std::int64_t) {});
+        EXPECT_TRUE(allAtOnce.ATEND) << fileBytes;
+        EXPECT_EQ(allAtOnce.CHARPOS, charpos) << fileBytes;
+        EXPECT_EQ(allAtOnce.LINENUM, linenum) << fileBytes;
     }
 }
 
