@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "byte_buffer.h"
+
 namespace zel {
 
 // A file that could not be read or written; what() names the file and the
@@ -18,7 +20,7 @@ public:
 };
 
 // The whole file as bytes.
-std::string readWholeFile(const std::filesystem::path& file);
+ByteBuffer readWholeFile(const std::filesystem::path& file);
 
 // Reads the file from start to end, handing each piece to `onPiece` as it
 // arrives, so a large file need not be held in memory.

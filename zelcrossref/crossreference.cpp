@@ -23,7 +23,7 @@ EntryLines CROSSREFERENCE(CrossRefState& state, std::uint64_t sizeWorthSplitting
         // Each thread touches only its own scanner and table; the tables are
         // joined once both threads have ended.
         XrefTable restTable;
-        runSideBySide(
+        zel::runSideBySide(
             [&](unsigned thread) {
                 thread == 0 ? recordTokens(state, state.XREFTABLE) : recordTokens(*rest, restTable);
             },

@@ -189,8 +189,8 @@ char* writeEntryLine(const Group& group, const char* steps, char* out) {
 
 }  // namespace
 
-std::optional<TextPiece> entryLinesOf(const OccurrenceBucket& occurrences,
-                                      std::uint64_t maxTokens) {
+std::optional<ByteBuffer> entryLinesOf(const OccurrenceBucket& occurrences,
+                                       std::uint64_t maxTokens) {
     NumberedOccurrences numbered;
     if (!numberOccurrences(occurrences, maxTokens, numbered)) {
         return std::nullopt;
@@ -200,7 +200,7 @@ std::optional<TextPiece> entryLinesOf(const OccurrenceBucket& occurrences,
     for (const Group& group : grouped.groups) {
         size += entryLineSize(group);
     }
-    TextPiece lines(size);
+    ByteBuffer lines(size);
     char* out = lines.data();
     for (const Group* group : inTokenOrder(grouped.groups)) {
         out = writeEntryLine(*group, grouped.steps.get(), out);

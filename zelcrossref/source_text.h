@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "byte_buffer.h"
 #include "text_lines.h"
 
 namespace zel::crossref {
@@ -22,8 +23,10 @@ namespace zel::crossref {
 class SourceText {
 public:
     SourceText() = default;
-    explicit SourceText(std::string fileBytes)
-        : m_file(std::make_shared<const std::string>(std::move(fileBytes))), m_bytes(*m_file) {}
+    explicit SourceText(ByteBuffer fileBytes)
+        : m_file(std::make_shared<const ByteBuffer>(std::move(fileBytes))),
+          m_bytes(m_file->view()) {}
+    explicit SourceText(std::string_view fileBytes) : SourceText(ByteBuffer(fileBytes)) {}
 
     std::string_view fileBytes() const { return m_bytes; }
     // Whether the last line has no line end in the file, so CR LF follows it
@@ -41,7 +44,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const std::string> m_file;
+    std::shared_ptr<const ByteBuffer> m_file;
     std::string_view m_bytes;
 };
 

@@ -64,7 +64,7 @@ std::size_t splitPointOf(std::string_view bytes) {
     // The count is done by two threads, each over half of it: it is the
     // only part of the work before the parts can be scanned side by side.
     std::array<bool, 2> oddInHalf{};
-    runSideBySide(
+    zel::runSideBySide(
         [&](unsigned half) {
             oddInHalf[half] = oddQuotesIn(half == 0 ? bytes.substr(0, at / 2)
                                                     : bytes.substr(at / 2, at - at / 2));

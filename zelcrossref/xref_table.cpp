@@ -82,9 +82,9 @@ EntryLines XrefTable::takeEntryLines() {
     for (const std::uint64_t bucketSize : sizes) {
         size += bucketSize;
     }
-    runSideBySide(work, size < sizeWorthThreads
-                            ? 1u
-                            : std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    zel::runSideBySide(work, size < sizeWorthThreads
+                                 ? 1u
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     EntryLines lines;
     for (EntryLines& bucketLines : linesByBucket) {
         lines.append(std::move(bucketLines));

@@ -18,9 +18,9 @@ namespace zel::crossref {
 // CR LF: the text of consecutive pieces.
 class EntryLines {
 public:
-    void append(TextPiece piece) { m_pieces.push_back(std::move(piece)); }
+    void append(ByteBuffer piece) { m_pieces.push_back(std::move(piece)); }
     void append(EntryLines&& lines) {
-        for (TextPiece& piece : lines.m_pieces) {
+        for (ByteBuffer& piece : lines.m_pieces) {
             m_pieces.push_back(std::move(piece));
         }
     }
@@ -28,13 +28,13 @@ public:
     // Hands the text to out(piece), piece by piece.
     template <class Out>
     void writeTo(Out&& out) const {
-        for (const TextPiece& piece : m_pieces) {
+        for (const ByteBuffer& piece : m_pieces) {
             out(piece.view());
         }
     }
 
 private:
-    std::vector<TextPiece> m_pieces;
+    std::vector<ByteBuffer> m_pieces;
 };
 
 // The cross-reference table: for every distinct token (case counts), the lines

@@ -28,13 +28,13 @@ TEST_F(FileIo, WritesAndReadsBackEveryByte) {
         bytes += static_cast<char>(i);
     }
     zel::writeFileAtomically(m_dir / "all.bin", bytes);
-    EXPECT_EQ(zel::readWholeFile(m_dir / "all.bin"), bytes);
+    EXPECT_EQ(zel::readWholeFile(m_dir / "all.bin").view(), bytes);
 }
 
 TEST_F(FileIo, ReplacesAnExistingFileAndLeavesNoTemporary) {
     zel::writeFileAtomically(m_dir / "r.txt", "a much longer earlier content");
     zel::writeFileAtomically(m_dir / "r.txt", "new");
-    EXPECT_EQ(zel::readWholeFile(m_dir / "r.txt"), "new");
+    EXPECT_EQ(zel::readWholeFile(m_dir / "r.txt").view(), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
@@ -61,6 +61,28 @@ TEST_F(FileIo, WriteIntoAMissingFolderFailsWithTheSystemsReason) {
     }
 }
 
+TEST_F(FileIo, ALargeFileIsReadWholeAndInOrder) {
+    // Large enough to be read in parts, of an odd size, and no two stretches
+    // alike, so a part read into the wrong place shows.
+    std::string bytes((40 << 20) + 3, '\0');
+    std::mt19937_64 random(7);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    zel::writeFileAtomically(m_dir / "large.bin", bytes);
+    EXPECT_TRUE(zel::readWholeFile(m_dir / "large.bin").view() == bytes);
+}
+
+#ifdef __linux__
+TEST(FileIoUnknownSize, AFileWhoseSizeTheSystemDoesNotTellIsReadToItsEnd) {
+    // The system gives such files a size of 0.
+    ASSERT_EQ(fs::file_size("/proc/self/status"), 0u);
+    const auto status = zel::readWholeFile("/proc/self/status");
+    EXPECT_EQ(status.view().substr(0, 5), "Name:");
+    EXPECT_EQ(status.view().back(), '\n');
+}
+#endif
+
 TEST_F(FileIo, ReadingAFolderOrAMissingFileFailsWithTheReason) {
     const std::pair<fs::path, std::string> cases[] = {
         {m_dir, "Is a directory"}, {m_dir / "missing.zel", "No such file or directory"}};
@@ -84,7 +106,7 @@ TEST_F(FileIo, AtomicWriterJoinsThePiecesOnCommit) {
         writer.write(std::string("\0\r\n", 3));
         writer.commit();
     }
-    EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt"), "a" + big + std::string("\0\r\n", 3));
+    EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt").view(), "a" + big + std::string("\0\r\n", 3));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
@@ -94,7 +116,7 @@ TEST_F(FileIo, AtomicWriterWithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
         zel::AtomicFileWriter writer(m_dir / "out.txt");
         writer.write("half of the new content");
     }
-    EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt"), "earlier");
+    EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt").view(), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-namespace zel::crossref {
+namespace zel {
 
 void runSideBySide(const std::function<void(unsigned)>& work, unsigned threadCount) {
     std::vector<std::exception_ptr> failures(threadCount);
@@ -31,4 +31,4 @@ void runSideBySide(const std::function<void(unsigned)>& work, unsigned threadCou
     }
 }
 
-}  // namespace zel::crossref
+}  // namespace zel

@@ -3,11 +3,11 @@
 
 #include <functional>
 
-namespace zel::crossref {
+namespace zel {
 
 // Runs work(thread) for thread 0 on this thread and at the same time for
 // threads 1 to threadCount - 1 on helper threads; the first failure is passed
 // on once all have ended.
 void runSideBySide(const std::function<void(unsigned)>& work, unsigned threadCount);
 
-}  // namespace zel::crossref
+}  // namespace zel
