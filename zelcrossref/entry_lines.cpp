@@ -71,12 +71,13 @@ struct NumberedOccurrences {
 bool numberOccurrences(const OccurrenceBucket& occurrences, std::uint64_t maxTokens,
                        NumberedOccurrences& numbered) {
     return occurrences.visitWhile([&](std::string_view token, std::uint64_t line) {
-        TokenEntry& entry = numbered.tokens.entryFor(token);
+        const std::uint64_t number = numbered.tokens.numberOf(token);
+        TokenEntry& entry = numbered.tokens.entry(number);
         const std::uint64_t step = line - entry.lastLine;
         entry.lastLine = line;
         entry.stepBytes += varintSize(step);
         char* out = numbered.steps.reserve(2 * maxVarintSize);
-        numbered.steps.commit(putVarint(putVarint(out, entry.number), step));
+        numbered.steps.commit(putVarint(putVarint(out, number), step));
         return numbered.tokens.size() <= maxTokens;
     });
 }
@@ -98,10 +99,10 @@ struct GroupedSteps {
 
 GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
     GroupedSteps grouped;
-    grouped.groups.resize(static_cast<std::size_t>(numbered.tokens.size()));
-    numbered.tokens.forEach([&](const TokenEntry& entry) {
-        grouped.groups[entry.number] = {numbered.tokens.tokenOf(entry), entry.stepBytes, 0, 0, 0};
-    });
+    grouped.groups.reserve(static_cast<std::size_t>(numbered.tokens.size()));
+    for (const TokenEntry& entry : numbered.tokens.entries()) {
+        grouped.groups.push_back({numbered.tokens.tokenOf(entry), entry.stepBytes, 0, 0, 0});
+    }
     std::uint64_t begin = 0;
     for (Group& group : grouped.groups) {
         const std::uint64_t size = group.begin;

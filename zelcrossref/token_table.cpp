@@ -86,27 +86,33 @@ std::string_view TokenTable::tokenOf(const TokenEntry& entry) const {
     return std::string_view(bytes, size);
 }
 
-TokenEntry& TokenTable::entryFor(std::string_view token) {
+std::uint64_t TokenTable::numberOf(std::string_view token) {
     const std::uint64_t hash = hashOf(token);
-    if (2 * (m_count + 1) > m_slots.size()) {
+    if (2 * (m_entries.size() + 1) > m_slots.size()) {
         grow();
     }
+    const std::uint64_t tag = hash & ~numberMask;
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = slotIndex(hash);; at = (at + 1) & mask) {
-        TokenEntry& entry = m_slots[at];
-        if (entry.size == 0) {
-            fill(entry, token, hash);
-            return entry;
+        const std::uint64_t slot = m_slots[at];
+        if (slot == 0) {
+            m_slots[at] = tag | (m_entries.size() + 1);
+            add(token);
+            return m_entries.size() - 1;
         }
-        if (entry.hash == hash && entry.size == token.size() &&
-            sameBytes(tokenOf(entry).data(), token.data(), token.size())) {
-            return entry;
+        if ((slot & ~numberMask) == tag) {
+            const std::uint64_t number = (slot & numberMask) - 1;
+            const TokenEntry& entry = m_entries[number];
+            if (entry.size == token.size() &&
+                sameBytes(tokenOf(entry).data(), token.data(), token.size())) {
+                return number;
+            }
         }
     }
 }
 
-void TokenTable::fill(TokenEntry& entry, std::string_view token, std::uint64_t hash) {
-    entry = TokenEntry{hash, token.size(), m_count++, 0, 0, {}};
+void TokenTable::add(std::string_view token) {
+    TokenEntry& entry = m_entries.emplace_back(TokenEntry{token.size(), 0, 0, {}});
     if (token.size() <= sizeof entry.text) {
         std::memcpy(entry.text, token.data(), token.size());
         return;
@@ -116,17 +122,15 @@ void TokenTable::fill(TokenEntry& entry, std::string_view token, std::uint64_t h
 }
 
 void TokenTable::grow() {
-    std::vector<TokenEntry> old(std::max<std::size_t>(1024, 2 * m_slots.size()));
-    old.swap(m_slots);
+    m_slots.assign(std::max<std::size_t>(1024, 2 * m_slots.size()), 0);
     const std::size_t mask = m_slots.size() - 1;
-    for (const TokenEntry& entry : old) {
-        if (entry.size != 0) {
-            std::size_t at = slotIndex(entry.hash);
-            while (m_slots[at].size != 0) {
-                at = (at + 1) & mask;
-            }
-            m_slots[at] = entry;
+    for (std::size_t number = 0; number < m_entries.size(); ++number) {
+        const std::uint64_t hash = hashOf(tokenOf(m_entries[number]));
+        std::size_t at = slotIndex(hash);
+        while (m_slots[at] != 0) {
+            at = (at + 1) & mask;
         }
+        m_slots[at] = (hash & ~numberMask) | (number + 1);
     }
 }
 

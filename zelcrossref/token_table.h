@@ -8,49 +8,48 @@
 
 namespace zel::crossref {
 
-// One distinct token: a slot of the table, one cache line.
+// One distinct token.
 struct TokenEntry {
-    std::uint64_t hash;
-    std::uint64_t size;       // of the token's text; 0: the slot is free
-    std::uint64_t number;     // 0, 1, 2 ... in the order of first appearance
+    std::uint64_t size;       // of the token's text
     std::uint64_t lastLine;   // of the latest occurrence; 0 before the first
     std::uint64_t stepBytes;  // what the encoded steps between its lines take
     char text[24];            // the token if it fits; else the address of the caller's bytes
 };
 
-// The distinct tokens (case counts) of a text, in an open-addressing table
-// whose slots hold everything a lookup needs, short tokens included: a lookup
-// mostly touches one cache line.
+// The distinct tokens (case counts) of a text, numbered in the order in which
+// they first appear. A lookup goes through an open-addressing index of
+// eight-byte slots, each with a few bits of the token's hash, to the entries,
+// which lie side by side in number order: the table takes a third of the
+// memory that slots holding the entries would, and more of it stays in the
+// processor's caches.
 class TokenTable {
 public:
-    // The entry of `token` (not empty), new and zeroed but for its key and
-    // number if the token was not seen before. Valid until the next call. A
-    // token too long for a slot is not copied: its bytes must stay in place
-    // while the table is used.
-    TokenEntry& entryFor(std::string_view token);
+    // The number of `token` (not empty). A token not seen before gets the
+    // next number and an entry zeroed but for its text. A token too long for
+    // an entry is not copied: its bytes must stay in place while the table is
+    // used.
+    std::uint64_t numberOf(std::string_view token);
 
-    std::uint64_t size() const { return m_count; }
+    TokenEntry& entry(std::uint64_t number) { return m_entries[number]; }
+    // Every entry, in number order.
+    const std::vector<TokenEntry>& entries() const { return m_entries; }
+    std::uint64_t size() const { return m_entries.size(); }
     std::string_view tokenOf(const TokenEntry& entry) const;
 
-    // Calls visit(entry) for every entry, in no particular order.
-    template <class Visit>
-    void forEach(Visit&& visit) const {
-        for (const TokenEntry& entry : m_slots) {
-            if (entry.size != 0) {
-                visit(entry);
-            }
-        }
-    }
-
 private:
+    // A slot is 0 while free; else the top bits of the token's hash above
+    // its number + 1.
+    static constexpr std::uint64_t numberBits = 48;
+    static constexpr std::uint64_t numberMask = (std::uint64_t{1} << numberBits) - 1;
+
     std::size_t slotIndex(std::uint64_t hash) const {
         return static_cast<std::size_t>(hash) & (m_slots.size() - 1);
     }
-    void fill(TokenEntry& entry, std::string_view token, std::uint64_t hash);
+    void add(std::string_view token);
     void grow();
 
-    std::vector<TokenEntry> m_slots;
-    std::uint64_t m_count = 0;
+    std::vector<std::uint64_t> m_slots;
+    std::vector<TokenEntry> m_entries;
 };
 
 }  // namespace zel::crossref
