@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,14 +12,15 @@
 #include <stop_token>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace zel::crossref {
 
 // Gathers many small pieces into large chunks before handing them on, so the
 // receiver is called about once per chunk; a large piece goes on whole. The
-// receiver is called on a thread of its own, one call at a time: the next
-// chunk is gathered while the one before is taken, for a listing as large as
-// the file the writing and the gathering each take a good part of the run.
+// receiver is called on a thread of its own, one call at a time, in the order
+// the pieces came: for a listing as large as the file, the writing and the
+// gathering each take a good part of the run, and they go on side by side.
 class ChunkedOutput {
 public:
     using Receiver = std::function<void(std::string_view)>;
@@ -32,7 +33,7 @@ public:
     // stay in place until flush().
     void operator()(std::string_view piece) {
         if (piece.size() <= m_chunkSize - m_used) {
-            std::memcpy(m_chunks[m_current].get() + m_used, piece.data(), piece.size());
+            std::memcpy(m_chunk + m_used, piece.data(), piece.size());
             m_used += piece.size();
         } else {
             takeBeyondChunk(piece);
@@ -45,24 +46,32 @@ public:
     void flush();
 
 private:
+    // A piece waiting for the receiver; `chunk` is the chunk that holds it,
+    // free again once it is taken, or nullptr for a piece that is not copied.
+    struct Handed {
+        std::string_view piece;
+        char* chunk;
+    };
+
     void takeBeyondChunk(std::string_view piece);
-    // Passes the gathered chunk on and gathers into the other one.
+    // Passes the gathered chunk on and gathers into a free one.
     void handOnChunk();
-    void handOn(std::string_view piece);
-    void waitUntilTaken();
+    void handOn(Handed handed);
     void pass(std::stop_token stop);
 
     Receiver m_receiver;
     std::size_t m_chunkSize;
-    std::array<std::unique_ptr<char[]>, 2> m_chunks;
-    std::size_t m_current = 0;  // the chunk gathered into
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char* m_chunk;  // the chunk gathered into
     std::size_t m_used = 0;
 
     std::mutex m_mutex;
     std::condition_variable_any m_changed;
-    std::string_view m_handedOn;   // not empty while the receiver has it to take
-    std::exception_ptr m_failure;  // what the receiver threw; nothing is passed on after it
-    std::jthread m_passer;         // last: stopped and joined before the rest is gone
+    std::deque<Handed> m_handed;      // in order, not yet taken
+    std::vector<char*> m_freeChunks;  // neither gathered into nor waiting
+    bool m_receiving = false;         // the receiver is taking a piece
+    std::exception_ptr m_failure;     // what the receiver threw; nothing is passed on after it
+    std::jthread m_passer;            // last: stopped and joined before the rest is gone
 };
 
 }  // namespace zel::crossref

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,5 +77,27 @@ INSTANTIATE_TEST_SUITE_P(Table, Chunks,
                                            ChunkCase{{"abc", "de"}, {"abc", "de"}},
                                            ChunkCase{{"ab", "123456", "c"}, {"ab", "123456", "c"}},
                                            ChunkCase{{"1234", "5678"}, {"1234", "5678"}}));
+
+TEST(ChunksFailing, WhatTheReceiverThrowsComesBackAndNothingIsPassedOnAfterIt) {
+    std::vector<std::string> received;
+    zel::crossref::ChunkedOutput out(
+        [&](std::string_view chunk) {
+            received.emplace_back(chunk);
+            if (chunk == "fail") {
+                throw std::runtime_error("disk full");
+            }
+        },
+        4);
+    try {
+        for (const char* piece : {"ab", "cd", "fail", "ef", "gh", "ij", "kl", "mn", "op", "qr"}) {
+            out(piece);
+        }
+        out.flush();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "disk full");
+    }
+    EXPECT_EQ(received, (std::vector<std::string>{"abcd", "fail"}));
+}
 
 }  // namespace
