@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "numbered_text.h"
 #include "source_text.h"
 #include "token_scanner.h"
 #include "xref_table.h"

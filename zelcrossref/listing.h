@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "numbered_text.h"
 #include "source_text.h"
 #include "xref_table.h"
 

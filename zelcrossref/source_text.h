@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +9,6 @@
 #include <utility>
 
 #include "byte_buffer.h"
-#include "text_lines.h"
 
 namespace zel::crossref {
 
@@ -48,46 +46,17 @@ private:
     std::string_view m_bytes;
 };
 
-// The lines of the source file, in order, without their endings; Ctrl-Z is an
-// ordinary byte.
+// The lines of the source file: its bytes, where a line ends at LF, CR LF or
+// a lone CR, and Ctrl-Z is an ordinary byte.
 class SourceLines {
 public:
     SourceLines() = default;
     explicit SourceLines(std::string_view fileBytes) : m_bytes(fileBytes) {}
 
-    template <class OnLine>
-    void forEach(OnLine&& onLine) const {
-        forEachLine(m_bytes, CtrlZRule::Ordinary, onLine);
-    }
+    std::string_view fileBytes() const { return m_bytes; }
 
 private:
     std::string_view m_bytes;
-};
-
-// The numbered copy of the source in the listing: for every line, its number
-// from 1, two blanks, the line and CR LF.
-class NumberedText {
-public:
-    NumberedText() = default;
-    explicit NumberedText(SourceLines SOURCELINES) : m_lines(SOURCELINES) {}
-
-    // Hands the text to out(piece), piece by piece.
-    template <class Out>
-    void writeTo(Out&& out) const {
-        std::uint64_t number = 0;
-        char numbering[24];
-        m_lines.forEach([&](std::string_view line) {
-            char* end = std::to_chars(numbering, numbering + sizeof numbering - 2, ++number).ptr;
-            *end++ = ' ';
-            *end++ = ' ';
-            out(std::string_view(numbering, static_cast<std::size_t>(end - numbering)));
-            out(line);
-            out(std::string_view("\r\n"));
-        });
-    }
-
-private:
-    SourceLines m_lines;
 };
 
 }  // namespace zel::crossref

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "side_by_side.h"
+#include "text_lines.h"
 
 namespace zel::crossref {
 namespace {
