@@ -6,6 +6,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ZEL_HAVE_SSE2 1
+#endif
+
 #include "side_by_side.h"
 #include "text_lines.h"
 
@@ -104,6 +109,47 @@ const std::array<TokenScanner::CharClass, 256> TokenScanner::charClasses = [] {
     table['"'] = CharClass::Quote;
     return table;
 }();
+
+TokenScanner::BlockMasks TokenScanner::classifyBlock(const char* block) {
+    BlockMasks masks;
+#ifdef ZEL_HAVE_SSE2
+    const auto equal = [](__m128i bytes, char byte) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
+    };
+    // Whether each byte minus `low`, wrapping round, is at most `span`.
+    const auto within = [](__m128i bytes, char low, char span) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+    };
+    const auto bits = [](__m128i lanes, int sixteenth) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes)))
+               << (16 * sixteenth);
+    };
+    for (int sixteenth = 0; sixteenth < 4; ++sixteenth) {
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * sixteenth));
+        // Setting bit 5 makes capitals small letters.
+        const __m128i letter = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 25);
+        masks.word |= bits(
+            _mm_or_si128(letter, _mm_or_si128(equal(bytes, '\''), equal(bytes, '?'))), sixteenth);
+        masks.number |= bits(_mm_or_si128(within(bytes, '0', 9), equal(bytes, '.')), sixteenth);
+        masks.quote |= bits(equal(bytes, '"'), sixteenth);
+        masks.lineFeed |= bits(equal(bytes, '\n'), sixteenth);
+        masks.carriageReturn |= bits(equal(bytes, '\r'), sixteenth);
+    }
+#else
+    for (unsigned at = 0; at < 64; ++at) {
+        const std::uint64_t bit = std::uint64_t{1} << at;
+        const CharClass byteClass = classOf(block[at]);
+        masks.word |= byteClass == CharClass::Word ? bit : 0;
+        masks.number |= byteClass == CharClass::Number ? bit : 0;
+        masks.quote |= byteClass == CharClass::Quote ? bit : 0;
+        masks.lineFeed |= block[at] == '\n' ? bit : 0;
+        masks.carriageReturn |= block[at] == '\r' ? bit : 0;
+    }
+#endif
+    return masks;
+}
 
 void TokenScanner::startScan() {
     ATEND = false;

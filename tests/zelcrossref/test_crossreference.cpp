@@ -85,7 +85,8 @@ std::string randomProgram(std::mt19937& random) {
                                                     "z",     "Z",        "0",
                                                     "\xff",  "\xc3\xa9", std::string(1, '\0')};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(0, 60);
+    // Long enough, now and then, to be read in several blocks of 64 bytes.
+    std::uniform_int_distribution<int> length(0, random() % 4 == 0 ? 300 : 60);
     std::string text;
     for (int i = length(random); i > 0; --i) {
         text += pieces[pick(random)];

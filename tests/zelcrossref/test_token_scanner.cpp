@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,48 @@ TEST(ScanningStart, HoldsTheFirstByteOfTheScannedText) {
         EXPECT_EQ(scanner.CURRENTCHAR, first) << fileBytes;
         EXPECT_EQ(scanner.CHARPOS, 2) << fileBytes;
         EXPECT_FALSE(scanner.ATEND);
+    }
+}
+
+// Texts of many blocks of 64 bytes, where tokens, strings and line ends fall
+// across the blocks' edges at every place.
+TEST(ScanningAllAtOnce, GivesWhatGetTokenGivesOverLongTexts) {
+    const std::vector<std::string> pieces = {" ",
+                                             "    ",
+                                             "\n",
+                                             "\r",
+                                             "\r\n",
+                                             "word",
+                                             std::string(70, 'w'),
+                                             "12.5",
+                                             std::string(67, '7'),
+                                             "\"",
+                                             "\"short\"",
+                                             "\"over\r\nlines\"",
+                                             "\"over\nlines\rand\"",
+                                             "it's?",
+                                             ";",
+                                             "\xff"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int i = 50 + static_cast<int>(random() % 150); i > 0; --i) {
+            text += pieces[random() % pieces.size()];
+        }
+        ASSERT_EQ(tokensAllAtOnce(text), tokensOf(text)) << ::testing::PrintToString(text);
+
+        TokenScanner oneByOne;
+        oneByOne.SOURCETEXT = SourceText(text);
+        oneByOne.startScan();
+        do {
+            oneByOne.GETTOKEN();
+        } while (!oneByOne.ATEND);
+        TokenScanner allAtOnce;
+        allAtOnce.SOURCETEXT = SourceText(text);
+        allAtOnce.startScan();
+        allAtOnce.forEachToken([](std::string_view, std::int64_t) {});
+        ASSERT_EQ(allAtOnce.CHARPOS, oneByOne.CHARPOS) << ::testing::PrintToString(text);
+        ASSERT_EQ(allAtOnce.LINENUM, oneByOne.LINENUM) << ::testing::PrintToString(text);
     }
 }
 
