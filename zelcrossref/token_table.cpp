@@ -36,9 +36,18 @@ std::uint64_t combine(std::uint64_t hash, std::uint64_t a, std::uint64_t b) {
 }
 
 bool sameBytes(const char* a, const char* b, std::size_t size) {
-    // Most tokens are short: compare them in place rather than call memcmp.
-    if (size > 16) {
-        return std::memcmp(a, b, size) == 0;
+    // Most tokens are short: compare them a word at a time in place, the last
+    // word overlapping the one before, rather than call memcmp.
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            if (load64(a + at) != load64(b + at)) {
+                return false;
+            }
+        }
+        return load64(a + size - 8) == load64(b + size - 8);
+    }
+    if (size >= 4) {
+        return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
     }
     for (std::size_t i = 0; i < size; ++i) {
         if (a[i] != b[i]) {

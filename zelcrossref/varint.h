@@ -28,6 +28,9 @@ inline char* putVarint(char* out, std::uint64_t value) {
 }
 
 inline std::uint64_t takeVarint(const char*& in) {
+    if (static_cast<unsigned char>(*in) < 0x80) {
+        return static_cast<unsigned char>(*in++);
+    }
     std::uint64_t value = 0;
     for (unsigned shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(*in++);
