@@ -47,7 +47,7 @@ TEST(NumberedCopy, IsTheSameWhateverTheBufferSize) {
         "one\ntwo\r\nthree\rfour",
         "ends with CR LF\r\n",
         "ends with CR\r",
-        std::string("NUL \0 and Ctrl-Z \x1a stay\n", 26),
+        std::string("NUL \0 and Ctrl-Z \x1a stay\n", 24),
         longLine + "\n" + longLine + "\r\n" + longLine,
         // A line end at every offset around sixteen-byte steps.
         "0123456789abcde\n0123456789abcdef\r0123456789abcdefg\r\n",
