@@ -12,8 +12,9 @@ namespace zel::crossref {
 // followed by CR LF (empty when the text holds no token). A token counts for
 // the line on which it ends; a string left open at the end is not a token.
 //
-// A text of at least `sizeWorthSplitting` bytes is scanned in two parts side
-// by side when it can be split at a line end outside any string.
+// A text of at least `sizeWorthSplitting` bytes is scanned in parts side by
+// side: in halves, and each half of that size in halves again, where a part
+// can be split at a line end outside any string.
 constexpr std::uint64_t defaultSizeWorthSplitting = std::uint64_t{4} << 20;
 EntryLines CROSSREFERENCE(CrossRefState& state,
                           std::uint64_t sizeWorthSplitting = defaultSizeWorthSplitting);
