@@ -52,8 +52,9 @@ public:
     void GETTOKEN();
     // GETTOKEN until ATEND, handing each token and its LINENUM to
     // onToken(token, line); the token is valid only during the call. Far
-    // faster than calling GETTOKEN for each: the scanner's state is brought
-    // up to date only where the scan leaves a line of the file.
+    // faster than calling GETTOKEN for each: most of the text is read 64 bytes
+    // at a time, and the scanner's state is brought up to date only where
+    // that reading stops.
     template <class OnToken>
     void forEachToken(OnToken&& onToken) {
         const auto goOn = [&](std::string_view token, std::int64_t line) {
