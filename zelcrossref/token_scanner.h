@@ -115,6 +115,15 @@ private:
     std::size_t passRunOf(InRun inRun);
     template <class GoOn>
     bool readOnInFileBytes(GoOn& goOn);
+    // Moves the next byte to read to `next` (one before m_next at the least),
+    // over `lineEnds` line ends, `singleByteLineEnds` of them a single byte:
+    // the state is then as if the bytes between had been read one by one.
+    void moveTo(std::size_t next, std::int64_t lineEnds, std::int64_t singleByteLineEnds) {
+        CHARPOS += static_cast<std::int64_t>(next) - static_cast<std::int64_t>(m_next) +
+                   singleByteLineEnds;
+        LINENUM += lineEnds;
+        m_next = next;
+    }
 
     // Bit i of each mask stands for byte i of a block of 64 bytes.
     struct BlockMasks {
@@ -233,10 +242,7 @@ void TokenScanner::readOnInBlocks(OnToken& onToken) {
     } else if (block > start && bytes[block - 1] == '\r' && bytes[block] == '\n') {
         --handOver;
     }
-    CHARPOS += static_cast<std::int64_t>(handOver) - static_cast<std::int64_t>(m_next) +
-               singleByteLineEnds;
-    LINENUM += lineEnds;
-    m_next = handOver;
+    moveTo(handOver, lineEnds, singleByteLineEnds);
     NEXTCHAR();
 }
 
@@ -254,9 +260,7 @@ bool TokenScanner::readOnInFileBytes(GoOn& goOn) {
     std::int64_t lineEnds = 0;
     std::int64_t singleByteLineEnds = 0;
     const auto passTo = [&](std::size_t next) {
-        CHARPOS += static_cast<std::int64_t>(next - m_next) + singleByteLineEnds;
-        LINENUM += lineEnds;
-        m_next = next;
+        moveTo(next, lineEnds, singleByteLineEnds);
         lineEnds = singleByteLineEnds = 0;
     };
     const auto tokenDone = [&](std::string_view token, std::size_t end) {
