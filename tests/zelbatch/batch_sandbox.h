@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -66,8 +67,9 @@ private:
 std::string recorded(std::string_view tag, const fs::path& directory,
                      const std::vector<std::string>& arguments);
 
-// Waits for a started zelbatch: its exit status, 128 + the signal that ended it.
-int waitForExit(pid_t child);
+// Waits for a started zelbatch: its exit status, 128 + the signal that ended
+// it, or -1 when it had to be killed because it did not end in time.
+int waitForExit(pid_t child, std::chrono::milliseconds patience = std::chrono::seconds(60));
 
 // The built zelbatch.
 const fs::path& builtZelbatch();

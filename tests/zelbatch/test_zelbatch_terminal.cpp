@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "batch_sandbox.h"
 
@@ -101,6 +103,30 @@ private:
     std::string m_shown;
 };
 
+// zelbatch started on the terminal with a pause; ended by force should a
+// test leave it waiting.
+class PausingZelbatch {
+public:
+    PausingZelbatch(BatchSandbox& sandbox, const PseudoTerminal& terminal)
+        : m_child(sandbox.start({.batch = "pause\r\n"}, [&terminal] { terminal.connectChild(); })) {
+    }
+    ~PausingZelbatch() {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            zelbatchtest::waitForExit(m_child);
+        }
+    }
+    PausingZelbatch(const PausingZelbatch&) = delete;
+    PausingZelbatch& operator=(const PausingZelbatch&) = delete;
+
+    void send(int signalNumber) const { ::kill(m_child, signalNumber); }
+    bool running() const { return ::waitpid(m_child, nullptr, WNOHANG) == 0; }
+    int exitStatus() { return zelbatchtest::waitForExit(std::exchange(m_child, -1), patience); }
+
+private:
+    pid_t m_child;
+};
+
 bool isRaw(const termios& modes) {
     return (modes.c_lflag & (ICANON | ECHO)) == 0;
 }
@@ -132,18 +158,17 @@ TEST_P(PauseOnATerminal, WaitsInRawModeAndRestoresTheTerminalHoweverItEnds) {
     const termios before = terminal.modes();
     ASSERT_FALSE(isRaw(before));
 
-    const pid_t zelbatch =
-        sandbox.start({.batch = "pause\r\n"}, [&terminal] { terminal.connectChild(); });
+    PausingZelbatch zelbatch(sandbox, terminal);
     EXPECT_NE(terminal.readUntil("Press any key to continue . . .").find("continue . . ."),
               std::string::npos);
     EXPECT_TRUE(waitForRawMode(terminal));
     if (GetParam().keys) {
         terminal.type(*GetParam().keys);
     } else {
-        ::kill(zelbatch, SIGTERM);
+        zelbatch.send(SIGTERM);
     }
 
-    EXPECT_EQ(zelbatchtest::waitForExit(zelbatch), GetParam().exitStatus);
+    EXPECT_EQ(zelbatch.exitStatus(), GetParam().exitStatus);
     const termios after = terminal.modes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
@@ -162,15 +187,14 @@ TEST(PauseOnATerminal, KeyIsNotEchoedAndKeysTypedBeforeThePauseDoNotAnswerIt) {
     BatchSandbox sandbox;
     PseudoTerminal terminal;
     terminal.type("early");
-    const pid_t zelbatch =
-        sandbox.start({.batch = "pause\r\n"}, [&terminal] { terminal.connectChild(); });
+    PausingZelbatch zelbatch(sandbox, terminal);
     terminal.readUntil("continue . . .");
     ASSERT_TRUE(waitForRawMode(terminal));
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(::waitpid(zelbatch, nullptr, WNOHANG), 0) << "the pause took a key typed before it";
+    EXPECT_TRUE(zelbatch.running()) << "the pause took a key typed before it";
 
     terminal.type("k");
-    EXPECT_EQ(zelbatchtest::waitForExit(zelbatch), 0);
+    EXPECT_EQ(zelbatch.exitStatus(), 0);
     const std::string shown = terminal.readUntil("continue . . .\r\n");
     EXPECT_TRUE(shown.ends_with("Press any key to continue . . .\r\n")) << shown;
 }
