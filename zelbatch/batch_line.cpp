@@ -2,7 +2,6 @@
 #include "batch_line.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "ascii_case.h"
@@ -40,7 +39,7 @@ constexpr std::string_view pauseCommand = "pause";
 
 // The interpreter's own commands besides "pause". Programs of these names
 // exist elsewhere and would do something else, so such a line is not run.
-constexpr std::array<std::string_view, 42> ownCommands = {
+constexpr std::string_view ownCommands[] = {
     "assoc", "break", "call",  "cd",       "chdir",  "cls",  "color",    "copy",   "date",
     "del",   "dir",   "echo",  "endlocal", "erase",  "exit", "for",      "ftype",  "goto",
     "if",    "md",    "mkdir", "mklink",   "move",   "path", "popd",     "prompt", "pushd",
@@ -48,7 +47,7 @@ constexpr std::array<std::string_view, 42> ownCommands = {
     "time",  "title", "type",  "ver",      "verify", "vol"};
 
 bool isOwnCommand(std::string_view word) {
-    return std::any_of(ownCommands.begin(), ownCommands.end(), [word](std::string_view command) {
+    return std::ranges::any_of(ownCommands, [word](std::string_view command) {
         return equalsIgnoringCase(word, command);
     });
 }
