@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The first byte chooses the piece size, so pieces end anywhere: inside
-    // a CR LF pair, between two semicolons, inside a run of backslashes.
-    const std::size_t pieceSize = 1 + data[0] % 16;
+    // The first byte chooses the piece size: small pieces end anywhere
+    // (inside a CR LF pair, between two semicolons, inside a run of
+    // backslashes); one piece holds the whole text, as a small file is read.
+    const std::size_t pieceSize = data[0] < 0x80 ? 1 + data[0] % 16 : size;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     zelbrackets::BracketChecker checker;

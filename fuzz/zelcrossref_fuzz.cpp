@@ -1,25 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes as a source file: the listing, from a scan in one piece and from
-// one in two parts, must equal the literal reference's,
-// and the token order must be a total order that agrees with the reference's
-// on pieces of the input.
+// Any bytes as a source file: the program's listing (a text this small is
+// scanned in one part) must equal the literal reference's, and so must the
+// block of a scan split into parts as a large text is, the parts scanned one
+// after the other on this thread; the token order must be a total order that
+// agrees with the reference's on pieces of the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "listing_under_test.h"
 #include "reference_crossref.h"
 #include "token_order.h"
+#include "token_scanner.h"
+#include "xref_table.h"
 
 namespace {
+
+using zel::crossref::TokenScanner;
+using zel::crossref::XrefTable;
 
 void check(bool condition) {
     if (!condition) {
         std::abort();
     }
+}
+
+// The started scans of the parts of `bytes`, split as the program splits a
+// large text: in halves, and each half in halves again, wherever a part can
+// be split.
+std::vector<std::unique_ptr<TokenScanner>> splitScanOf(std::string_view bytes) {
+    constexpr int splitRounds = 2;
+    std::vector<std::unique_ptr<TokenScanner>> parts;
+    parts.push_back(std::make_unique<TokenScanner>());
+    parts.front()->SOURCETEXT = zel::crossref::SourceText(bytes);
+    parts.front()->startScan();
+    for (int round = 0; round < splitRounds; ++round) {
+        std::vector<std::unique_ptr<TokenScanner>> split;
+        for (auto& part : parts) {
+            auto rest = part->splitOff(0);
+            split.push_back(std::move(part));
+            if (rest) {
+                split.push_back(std::move(rest));
+            }
+        }
+        parts = std::move(split);
+    }
+    return parts;
+}
+
+// The block from the parts of a split scan, scanned one after the other, each
+// into a table of its own, the tables joined in order.
+std::string splitScanBlock(std::string_view bytes) {
+    XrefTable table;
+    std::uint64_t linesBefore = 0;
+    for (const auto& part : splitScanOf(bytes)) {
+        XrefTable partTable;
+        part->forEachToken([&](std::string_view token, std::int64_t line) {
+            partTable.record(token, static_cast<std::uint64_t>(line));
+        });
+        table.append(std::move(partTable), linesBefore);
+        linesBefore += static_cast<std::uint64_t>(part->LINENUM - 1);
+    }
+    return zeltest::textOf(table.takeEntryLines());
 }
 
 void checkOrderOfPieces(std::string_view bytes) {
@@ -48,10 +95,8 @@ void checkOrderOfPieces(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string expected = zelref::listing("f.zel", bytes);
-    check(zeltest::crossReferenceOf("f.zel", bytes).listing == expected);
-    // Scanned in two parts side by side, as large files are.
-    check(zeltest::crossReferenceOf("f.zel", bytes, 0).listing == expected);
+    check(zeltest::crossReferenceOf("f.zel", bytes).listing == zelref::listing("f.zel", bytes));
+    check(splitScanBlock(bytes) == zelref::crossReferenceBlock(bytes));
     checkOrderOfPieces(bytes);
     return 0;
 }
