@@ -33,12 +33,13 @@ void answerWhenShown(std::function<void(T&)> answer) {
 struct SeenBox {
     QString title;
     QString text;
+    Qt::TextFormat textFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
 };
 
 SeenBox seen(const QMessageBox& box) {
-    return {box.windowTitle(), box.text(), box.icon(), box.standardButtons()};
+    return {box.windowTitle(), box.text(), box.textFormat(), box.icon(), box.standardButtons()};
 }
 
 struct QuestionCase {
@@ -72,6 +73,7 @@ TEST_P(RealQuestion, ReturnsTheAnswerCodeOfWhatThePersonDid) {
               c.answer);
     EXPECT_EQ(box.title, QStringLiteral("Zelmar"));
     EXPECT_EQ(box.text, QStringLiteral("Save changes to demo.zel?"));
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
     EXPECT_EQ(box.icon, QMessageBox::Question);
     const QMessageBox::StandardButtons expected =
         c.buttons == QuestionButtons::YesNo
@@ -104,6 +106,7 @@ TEST(RealMessage, ShowsPlainTextWithItsKindAndOneButton) {
     EXPECT_EQ(box.title, QStringLiteral("Zelmar"));
     // CR LF breaks become one line break; markup-like names stay text.
     EXPECT_EQ(box.text, QStringLiteral("Cannot read \"<b>x</b>.zel\":\nNo such file"));
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
