@@ -10,31 +10,36 @@
 
 enum class LineEndStyle { CrLf, Lf, Cr };
 
-// How a document's bytes relate to its file.
+// How a document's text relates to its file. The editor holds the text as
+// UTF-8 whatever the file's encoding.
 struct DocumentFormat {
-    bool utf8 = true;            // false: any other bytes, shown as Latin-1, kept as they are
+    bool utf8 = true;            // false: the file is Latin-1, each byte one character
     bool byteOrderMark = false;  // a UTF-8 BOM that is stripped on load and restored on save
-    LineEndStyle lineEnds = LineEndStyle::Lf;  // what Enter inserts
+    LineEndStyle lineEnds = LineEndStyle::CrLf;  // what Enter inserts
 };
 
 struct DecodedDocument {
-    QByteArray editorBytes;  // the file's bytes without the BOM
+    QByteArray editorBytes;  // the file's text in UTF-8, without the BOM
     DocumentFormat format;
 };
 
-// A new document: UTF-8 without BOM, CR LF on Windows and LF elsewhere.
+// A new document: UTF-8 without BOM, with the starter program's CR LF.
 DocumentFormat newDocumentFormat();
 
 // Splits a file's bytes into what the editor holds and how to write it back.
-// The first line end decides the style; a file without one gets the new
-// document's style.
+// A file that is not valid UTF-8 is read as Latin-1. The first line end
+// decides the style; a file without one gets the new document's style.
 DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes);
 
+// True when the format's encoding can hold every character of the editor's text.
+bool encodingHolds(const DocumentFormat& format, QByteArrayView editorBytes);
+
 // Reading and writing return an empty text on success, otherwise the
-// system's reason.
+// system's reason. Only regular files are read.
 QString readDocumentFile(const QString& path, QByteArray& bytes);
-// Writes the editor's bytes as `format` says (the inverse of
-// decodeDocumentBytes), straight from them without a joined copy. Replaces the
-// file atomically: on failure the previous file stays as it was.
+// Writes the editor's text as `format` says (the inverse of
+// decodeDocumentBytes), without a second copy of a large text; a character
+// the encoding cannot hold is never replaced by another: nothing is written.
+// Replaces the file atomically: on failure the previous file stays as it was.
 QString writeDocumentFile(const QString& path, QByteArrayView editorBytes,
                           const DocumentFormat& format);

@@ -147,8 +147,7 @@ void EditorAccessible::insertText(int offset, const QString& text) {
 }
 
 void EditorAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    const bool utf8 = sendToEngine(engine(), Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8;
-    const QByteArray bytes = utf8 ? text.toUtf8() : text.toLatin1();
+    const QByteArray bytes = text.toUtf8();
     sendToEngine(engine(), Sci::SCI_SETTARGETRANGE, positionOf(startOffset), positionOf(endOffset));
     sendTextToEngine(engine(), Sci::SCI_REPLACETARGET, bytes.size(), bytes.constData());
 }
@@ -169,8 +168,8 @@ void EditorAccessible::announceRemoval(QsciScintillaBase& engine, long position,
 
 void EditorAccessible::announceWholeTextChange(QsciScintillaBase& engine,
                                                const QString& textBefore) {
-    const QString text = decodedEngineText(
-        engine, engineTextRange(engine, 0, sendToEngine(engine, Sci::SCI_GETLENGTH)));
+    const QString text =
+        QString::fromUtf8(engineTextRange(engine, 0, sendToEngine(engine, Sci::SCI_GETLENGTH)));
     QAccessibleTextUpdateEvent event(&engine, 0, textBefore, text);
     QAccessible::updateAccessibility(&event);
 }
@@ -188,5 +187,5 @@ int EditorAccessible::offsetOf(long position) const {
 }
 
 QString EditorAccessible::textBetween(long start, long end) const {
-    return decodedEngineText(engine(), engineTextRange(engine(), start, end));
+    return QString::fromUtf8(engineTextRange(engine(), start, end));
 }

@@ -7,7 +7,6 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QByteArray>
-#include <QString>
 
 inline long sendToEngine(const QsciScintillaBase& engine, unsigned int message, long wParam = 0,
                          long lParam = 0) {
@@ -26,11 +25,4 @@ inline QByteArray engineTextRange(const QsciScintillaBase& engine, long start, l
     engine.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, bytes.data());
     bytes.truncate(length);
     return bytes;
-}
-
-// Bytes of the text as characters: UTF-8, or Latin-1 in the byte code page.
-inline QString decodedEngineText(const QsciScintillaBase& engine, QByteArrayView bytes) {
-    const bool utf8 =
-        engine.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8;
-    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }

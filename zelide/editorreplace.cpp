@@ -133,8 +133,7 @@ void assignEngineClass(const QsciScintillaBase& engine, unsigned int message,
 
 }  // namespace
 
-CharacterClasses::CharacterClasses(const ByteClasses& byteClasses, bool utf8)
-    : m_byteClasses(byteClasses), m_utf8(utf8) {}
+CharacterClasses::CharacterClasses(const ByteClasses& byteClasses) : m_byteClasses(byteClasses) {}
 
 CharacterClasses CharacterClasses::ofEngine(const QsciScintillaBase& engine) {
     ByteClasses classes;
@@ -142,7 +141,7 @@ CharacterClasses CharacterClasses::ofEngine(const QsciScintillaBase& engine) {
     assignEngineClass(engine, Sci::SCI_GETWHITESPACECHARS, CharacterClass::Space, classes);
     assignEngineClass(engine, Sci::SCI_GETWORDCHARS, CharacterClass::Word, classes);
     assignEngineClass(engine, Sci::SCI_GETPUNCTUATIONCHARS, CharacterClass::Punctuation, classes);
-    return {classes, sendToEngine(engine, Sci::SCI_GETCODEPAGE) == Sci::SC_CP_UTF8};
+    return CharacterClasses(classes);
 }
 
 bool CharacterClasses::isWholeWord(QByteArrayView text, qsizetype start, qsizetype end) const {
@@ -154,14 +153,12 @@ bool CharacterClasses::isWholeWord(QByteArrayView text, qsizetype start, qsizety
 
 CharacterClass CharacterClasses::classAfter(QByteArrayView text, qsizetype position) const {
     const auto byte = static_cast<unsigned char>(text[position]);
-    return m_utf8 && byte >= 0x80 ? classOfCharacter(characterAt(text, position))
-                                  : m_byteClasses[byte];
+    return byte >= 0x80 ? classOfCharacter(characterAt(text, position)) : m_byteClasses[byte];
 }
 
 CharacterClass CharacterClasses::classBefore(QByteArrayView text, qsizetype position) const {
     const auto byte = static_cast<unsigned char>(text[position - 1]);
-    return m_utf8 && byte >= 0x80 ? classOfCharacter(characterBefore(text, position))
-                                  : m_byteClasses[byte];
+    return byte >= 0x80 ? classOfCharacter(characterBefore(text, position)) : m_byteClasses[byte];
 }
 
 WordFinder::WordFinder(QByteArrayView word, ReplaceOptions options, const CharacterClasses& classes)

@@ -29,11 +29,10 @@ class CharacterClasses {
 public:
     using ByteClasses = std::array<CharacterClass, 256>;
 
-    // The byte classes hold for ASCII, and outside UTF-8 for every byte; in
-    // UTF-8 the engine classes other characters by their Unicode category.
-    CharacterClasses(const ByteClasses& byteClasses, bool utf8);
-    // The classes the engine uses now (its word, blank and punctuation
-    // characters, and its code page).
+    // The byte classes hold for ASCII; the engine, which holds UTF-8, classes
+    // other characters by their Unicode category.
+    explicit CharacterClasses(const ByteClasses& byteClasses);
+    // The classes the engine uses now (its word, blank and punctuation characters).
     static CharacterClasses ofEngine(const QsciScintillaBase& engine);
 
     // The engine's rule: the text from start to end is a whole word when
@@ -46,7 +45,6 @@ private:
     CharacterClass classBefore(QByteArrayView text, qsizetype position) const;
 
     ByteClasses m_byteClasses;
-    bool m_utf8;
 };
 
 // Finds every occurrence of a word, left to right and without overlaps.

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 
 #include "desktop.h"
-#include "documentfile.h"
 #include "pathnames.h"
 #include "settingsfile.h"
 
@@ -151,24 +150,21 @@ int TTMainForm::SaveFileAs(const QString& nameToShow) {
     return answerYes;
 }
 
+// Only a completed save, or No to the question, lets the document go.
 bool TTMainForm::OKtoCloseCurrentDoc() {
     const bool named = !fileNameWithPath.isEmpty();
     const bool ask = named ? editWin->isDocumentModified() : holdsUnsavedWork();
-    int closeAnswer = answerYes;
-    int saveAnswer = answerNo;
-    if (ask) {
-        switch (ConfirmFileSave(named ? fileNameWithPath : NEWFILENAME, FILESAVEMSG)) {
-            case answerYes:
-                saveAnswer = SaveFile();
-                break;
-            case answerCancel:
-                closeAnswer = answerNo;
-                break;
-            default:
-                break;
-        }
+    if (!ask) {
+        return true;
     }
-    return closeAnswer == answerYes && saveAnswer != answerCancel;
+    switch (ConfirmFileSave(named ? fileNameWithPath : NEWFILENAME, FILESAVEMSG)) {
+        case answerYes:
+            return SaveFile() == answerYes;
+        case answerNo:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // An unnamed document is given up silently only while it holds nothing typed:
@@ -179,14 +175,33 @@ bool TTMainForm::holdsUnsavedWork() const {
 }
 
 bool TTMainForm::writeDocumentTo(const QString& path) {
-    const QString reason =
-        writeDocumentFile(path, editWin->editorText(), editWin->documentFormat());
+    const std::optional<DocumentFormat> format = formatToWrite(path);
+    if (!format) {
+        return false;
+    }
+    const QString reason = writeDocumentFile(path, editWin->editorText(), *format);
     if (!reason.isEmpty()) {
         showFailure(QStringLiteral("Cannot write"), path, reason);
         return false;
     }
+    editWin->setDocumentFormat(*format);
     editWin->markSaved();
     return true;
+}
+
+// The document's own format, or UTF-8 once the user agrees when its encoding
+// cannot hold the text; nothing when the user does not.
+std::optional<DocumentFormat> TTMainForm::formatToWrite(const QString& path) {
+    DocumentFormat format = editWin->documentFormat();
+    if (encodingHolds(format, editWin->editorText())) {
+        return format;
+    }
+    if (m_dialogs.askQuestion(APPNAME, withName(FILEENCODINGMSG, fileNamePart(path)),
+                              QuestionButtons::YesNo) != answerYes) {
+        return std::nullopt;
+    }
+    format.utf8 = true;
+    return format;
 }
 
 void TTMainForm::newFileClickClick() {
@@ -208,13 +223,14 @@ void TTMainForm::openMenuItemClick() {
     if (!chosen) {
         return;
     }
-    errorListBox->clear();
+    // A file that cannot be read changes nothing, the message list included.
     QByteArray bytes;
     const QString reason = readDocumentFile(*chosen, bytes);
     if (!reason.isEmpty()) {
         showFailure(QStringLiteral("Cannot read"), *chosen, reason);
         return;
     }
+    errorListBox->clear();
     editWin->loadDocument(decodeDocumentBytes(bytes));
     SetFileName(*chosen);
     editWin->setFocus();

@@ -7,7 +7,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 
+#include "documentfile.h"
 #include "ui_mainwindow.h"
 #include "userdialogs.h"
 
@@ -19,6 +21,8 @@ inline const QString APPNAME = QStringLiteral("Zelmar");
 inline const QString NEWFILENAME = QStringLiteral("Untitled");
 inline const QString FILESAVEMSG = QStringLiteral("Save changes to %s?");
 inline const QString FILEOVERWRITEMSG = QStringLiteral("%s already exists. OK to overwrite?");
+inline const QString FILEENCODINGMSG = QStringLiteral(
+    "The text holds characters that the encoding of %s (Latin-1) cannot hold. Save it as UTF-8?");
 
 class TTMainForm : public QMainWindow, public Ui::TTMainForm {
     Q_OBJECT
@@ -50,8 +54,9 @@ public:
     int ConfirmFileSave(const QString& fn, const QString& msg);
     // Writes the document to its file, if it has a name; false when the write failed.
     bool DoSaveFile();
-    // Answer codes: 6 when the document was written; 2 when cancelled or
-    // the write failed; otherwise the answer to the overwrite question.
+    // Answer codes: 6 when the document was written; 2 when cancelled, when
+    // the user would not save as UTF-8 what the file's encoding cannot hold,
+    // or when the write failed; otherwise the answer to the overwrite question.
     int SaveFile();
     int SaveFileAs(const QString& nameToShow);
     // True when the current document may be given up.
@@ -98,6 +103,7 @@ private:
     void saveSettings();
     bool holdsUnsavedWork() const;
     bool writeDocumentTo(const QString& path);
+    std::optional<DocumentFormat> formatToWrite(const QString& path);
     void applyFontSize(int points);
     bool changeDirectory(const QString& folder);
     void showMessage(const QString& text);

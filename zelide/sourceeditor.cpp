@@ -30,10 +30,6 @@ const QColor kRightMarginColour(192, 192, 192);
 constexpr long kModificationEvents =
     Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
 
-int engineCodePage(const DocumentFormat& format) {
-    return format.utf8 ? Sci::SC_CP_UTF8 : 0;
-}
-
 int engineLineEnds(LineEndStyle style) {
     switch (style) {
         case LineEndStyle::CrLf:
@@ -55,6 +51,19 @@ const char* lineEndText(long engineEolMode) {
 
 bool isBlank(long character) {
     return character == ' ' || character == '\t';
+}
+
+// By its first character, which may lie beyond the Basic Multilingual Plane.
+bool startsBeyondTheBasicPlane(const QString& text) {
+    return text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+}
+
+bool startsWithPrintable(const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    return QChar::isPrint(startsBeyondTheBasicPlane(text) ? QChar::surrogateToUcs4(text[0], text[1])
+                                                          : char32_t{text[0].unicode()});
 }
 
 bool isUndoOrRedo(const KeyBinding& binding) {
@@ -102,6 +111,9 @@ void SourceEditor::useDocumentWithoutStyles() {
 }
 
 void SourceEditor::configureText() {
+    // Whatever the file's encoding, the text is held as Unicode: typed and
+    // pasted characters are never narrowed to a code page.
+    sendToEngine(*this, SCI_SETCODEPAGE, SC_CP_UTF8);
     m_textFont = QFont(QString::fromLatin1(kFontFamily));
     m_textFont.setStyleHint(QFont::TypeWriter);
     m_textFont.setFixedPitch(true);
@@ -151,9 +163,7 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
     sendToEngine(*this, SCI_CLEARALL);
     m_changeMarks.clear();  // before the text comes: new lines copy the first line's state
-    m_format = document.format;
-    sendToEngine(*this, SCI_SETCODEPAGE, engineCodePage(m_format));
-    sendToEngine(*this, SCI_SETEOLMODE, engineLineEnds(m_format.lineEnds));
+    setDocumentFormat(document.format);
     // Room for edits up front: growing a large text later copies all of it
     // while the old copy still exists.
     const qsizetype size = document.editorBytes.size();
@@ -185,6 +195,11 @@ QByteArrayView SourceEditor::editorText() const {
 
 const DocumentFormat& SourceEditor::documentFormat() const {
     return m_format;
+}
+
+void SourceEditor::setDocumentFormat(const DocumentFormat& format) {
+    m_format = format;
+    sendToEngine(*this, SCI_SETEOLMODE, engineLineEnds(m_format.lineEnds));
 }
 
 void SourceEditor::clearDocument() {
@@ -231,7 +246,7 @@ long SourceEditor::replaceAll(QByteArrayView word, QByteArrayView replacement,
 void SourceEditor::performReplacements(const Replacements& replacements,
                                        ReplaceDirection direction) {
     const bool announce = QAccessible::isActive();
-    const QString textBefore = announce ? decodedEngineText(*this, editorText()) : QString();
+    const QString textBefore = announce ? QString::fromUtf8(editorText()) : QString();
     sendToEngine(*this, SCI_SETMODEVENTMASK, 0);
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
     replacements.apply(*this, direction, [this](long position, QByteArrayView text) {
@@ -305,12 +320,12 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
     }
     if (QAccessible::isActive()) {
         if (type & SC_MOD_BEFOREINSERT) {
-            EditorAccessible::announceInsert(
-                *this, position, decodedEngineText(*this, QByteArrayView(text, length)));
+            EditorAccessible::announceInsert(*this, position,
+                                             QString::fromUtf8(QByteArrayView(text, length)));
         } else {
             EditorAccessible::announceRemoval(
                 *this, position,
-                decodedEngineText(*this, engineTextRange(*this, position, position + length)));
+                QString::fromUtf8(engineTextRange(*this, position, position + length)));
         }
     }
     m_textChanged = true;
@@ -371,7 +386,7 @@ bool SourceEditor::claimsKey(const QKeyEvent& event) const {
     const auto modifiers = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     const bool typing = modifiers == Qt::NoModifier ||
                         modifiers == (Qt::ControlModifier | Qt::AltModifier);  // AltGr
-    return typing && !event.text().isEmpty() && event.text().front().isPrint();
+    return typing && startsWithPrintable(event.text());
 }
 
 bool SourceEditor::focusNextPrevChild(bool next) {
@@ -387,7 +402,7 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         runCommand(*binding);
         event->accept();
     } else if (claimsKey(*event)) {
-        QsciScintilla::keyPressEvent(event);
+        typeKey(*event);
     } else {
         event->ignore();  // Tab, unbound keys: the window's
         return;
@@ -396,6 +411,20 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
     if (binding == nullptr || !isUndoOrRedo(*binding)) {
         trimLeftLine(lineBefore);
     }
+}
+
+// The engine drops a typed character from beyond the Basic Multilingual
+// Plane (a surrogate pair is not printable to it), but takes it as text an
+// input method commits.
+void SourceEditor::typeKey(QKeyEvent& event) {
+    if (!startsBeyondTheBasicPlane(event.text())) {
+        QsciScintilla::keyPressEvent(&event);
+        return;
+    }
+    QInputMethodEvent committed;
+    committed.setCommitString(event.text());
+    QsciScintilla::inputMethodEvent(&committed);
+    event.accept();
 }
 
 void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {

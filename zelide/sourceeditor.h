@@ -28,11 +28,13 @@ public:
     // Replaces the whole text with a document; undo history and change marks
     // are emptied and the document is not modified.
     void loadDocument(const DecodedDocument& document);
-    // The text's bytes (NUL bytes included), without the BOM.
+    // The text in UTF-8 (NUL bytes included), without the BOM.
     QByteArray editorBytes() const;
     // The same without a copy; valid until the text changes.
     QByteArrayView editorText() const;
     const DocumentFormat& documentFormat() const;
+    // How the text is written from now on (after a save in another encoding).
+    void setDocumentFormat(const DocumentFormat& format);
 
     // No text, no undo history, no marks, not modified, a new document's format.
     void clearDocument();
@@ -91,6 +93,7 @@ private:
     void completeChange();
 
     bool claimsKey(const QKeyEvent& event) const;
+    void typeKey(QKeyEvent& event);
     void runCommand(const KeyBinding& binding);
     void runEngineCommand(int message);
     void insertLineKeepingCaret();

@@ -147,6 +147,11 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("saved.zel"));
     const double save = secondsOf([&] {
+        // As the window saves: a file that is not UTF-8 first shows it can hold the text.
+        if (!encodingHolds(editor.documentFormat(), editor.editorText())) {
+            std::fprintf(stderr, "the file's encoding cannot hold the text\n");
+            std::exit(1);
+        }
         const QString error =
             writeDocumentFile(target, editor.editorText(), editor.documentFormat());
         if (!error.isEmpty()) {

@@ -4,12 +4,20 @@
 # word everywhere in one undo step, undo, save and type, each against reading
 # and decoding the same file in the same run, and peak memory.
 #
-# usage: bench/zelide/run.sh [FILE [WORD REPLACEMENT]]
+# usage: bench/zelide/run.sh [--latin1] [FILE [WORD REPLACEMENT]]
 # Without FILE: a 50 MB, 1,000,000-line program from bench/generate_zelmar.py
 # in which "value" stands on every other line (kept in bench/out).
+# --latin1: the same program made a Latin-1 file (every "count" spelt with an
+# o-umlaut byte), which the editor reads as Latin-1 and holds as UTF-8.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$repo"
+
+latin1=0
+if [[ "${1:-}" == "--latin1" ]]; then
+    latin1=1
+    shift
+fi
 
 program="${1:-}"
 if [[ -z "$program" ]]; then
@@ -19,6 +27,15 @@ if [[ -z "$program" ]]; then
         echo "generating $program ..." >&2
         python3 bench/generate_zelmar.py "$program" 50 --lines 1000000 --frequent value
     fi
+fi
+if [[ "$latin1" == 1 ]]; then
+    latin1_program="${program%.zel}-latin1.zel"
+    if [[ ! -f "$latin1_program" ]]; then
+        echo "making $latin1_program ..." >&2
+        python3 -c 'import sys; data = open(sys.argv[1], "rb").read();
+open(sys.argv[2], "wb").write(data.replace(b"count", b"c\xf6unt"))' "$program" "$latin1_program"
+    fi
+    program="$latin1_program"
 fi
 
 cmake --preset default >/dev/null

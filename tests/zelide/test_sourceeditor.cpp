@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,6 +37,14 @@ protected:
 
     void typeText(const QString& text) { QTest::keyClicks(&m_editor, text); }
 
+    // One key press that brings the character, as a keyboard sends it.
+    void typeCharacter(const QString& character) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(&m_editor, &press);
+        QApplication::sendEvent(&m_editor, &release);
+    }
+
     std::vector<ChangeMark> marks() {
         std::vector<ChangeMark> lineMarks;
         for (int line = 0; line < m_editor.lines(); ++line) {
@@ -61,7 +70,7 @@ TEST_F(SourceEditorTest, EveryKindOfFileRoundTripsThroughTheEditor) {
         QByteArray read;
         ASSERT_EQ(readDocumentFile(source, read), QString());
         m_editor.loadDocument(decodeDocumentBytes(read));
-        EXPECT_EQ(send(Sci::SCI_GETCODEPAGE), decodeCase.utf8 ? Sci::SC_CP_UTF8 : 0);
+        EXPECT_EQ(send(Sci::SCI_GETCODEPAGE), Sci::SC_CP_UTF8);
         ASSERT_EQ(writeDocumentFile(target, m_editor.editorText(), m_editor.documentFormat()),
                   QString());
         QByteArray written;
@@ -90,11 +99,31 @@ TEST_F(SourceEditorTest, NulBytesSurviveEditing) {
     EXPECT_EQ(m_editor.editorBytes(), QByteArray("a\0b\nc", 5));
 }
 
-TEST_F(SourceEditorTest, Latin1BytesAreKeptWhenEditedElsewhere) {
+TEST_F(SourceEditorTest, FilesThatAreNotUtf8AreEditedAsLatin1Characters) {
     load("caf\xE9\n");
-    placeCaret(5);
-    typeText(QStringLiteral("x"));
-    EXPECT_EQ(m_editor.editorBytes(), QByteArray("caf\xE9\nx"));
+    EXPECT_EQ(m_editor.editorBytes(), QByteArray("caf\xC3\xA9\n"));
+    placeCaret(6);
+    typeCharacter(QStringLiteral("\u20AC"));
+    EXPECT_EQ(m_editor.editorBytes(), QByteArray("caf\xC3\xA9\n\xE2\x82\xAC"));
+    EXPECT_FALSE(m_editor.documentFormat().utf8);
+}
+
+TEST_F(SourceEditorTest, CharactersBeyondTheBasicPlaneCanBeTyped) {
+    for (const char32_t character : {U'\U0001D11E', U'\U0001F600'}) {
+        load("");
+        typeCharacter(QString::fromUcs4(&character, 1));
+        EXPECT_EQ(m_editor.editorBytes(), QString::fromUcs4(&character, 1).toUtf8());
+    }
+}
+
+TEST_F(SourceEditorTest, TheDocumentsFormatCanChange) {
+    load("caf\xE9\r\n");
+    DocumentFormat format = m_editor.documentFormat();
+    format.utf8 = true;
+    m_editor.setDocumentFormat(format);
+    EXPECT_TRUE(m_editor.documentFormat().utf8);
+    EXPECT_EQ(m_editor.documentFormat().lineEnds, LineEndStyle::CrLf);
+    EXPECT_EQ(m_editor.editorBytes(), QByteArray("caf\xC3\xA9\r\n"));
 }
 
 TEST_F(SourceEditorTest, StartsEmptyUnmodifiedInANewDocumentsFormat) {
@@ -105,21 +134,26 @@ TEST_F(SourceEditorTest, StartsEmptyUnmodifiedInANewDocumentsFormat) {
 }
 
 TEST_F(SourceEditorTest, TextIsReadAndSetThroughTheEditorsOwnAccessibleInterface) {
-    load("caf\xC3\xA9\nx");
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_editor);
-    ASSERT_NE(accessible, nullptr);
-    // Not the engine's interface, which counts the whole text on every change.
-    EXPECT_NE(dynamic_cast<EditorAccessible*>(accessible), nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Editor"));
-    QAccessibleTextInterface* text = accessible->textInterface();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->characterCount(), 6);
-    EXPECT_EQ(text->text(0, 4), QStringLiteral("caf\u00E9"));
-    accessible->editableTextInterface()->insertText(4, QStringLiteral("s"));
-    EXPECT_EQ(m_editor.editorBytes(), "caf\xC3\xA9s\nx");
-    accessible->setText(QAccessible::Value, QStringLiteral("new"));
-    EXPECT_EQ(m_editor.editorBytes(), "new");
-    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("new"));
+    // The same text from a UTF-8 file and from a Latin-1 one.
+    for (const QByteArray& file : {QByteArray("caf\xC3\xA9\nx"), QByteArray("caf\xE9\nx")}) {
+        SCOPED_TRACE(file.toStdString());
+        load(file);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_editor);
+        ASSERT_NE(accessible, nullptr);
+        // Not the engine's interface, which counts the whole text on every change.
+        EXPECT_NE(dynamic_cast<EditorAccessible*>(accessible), nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Editor"));
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), 6);
+        EXPECT_EQ(text->text(0, 4), QStringLiteral("caf\u00E9"));
+        accessible->editableTextInterface()->insertText(4, QStringLiteral("s\u20AC"));
+        EXPECT_EQ(m_editor.editorBytes(), "caf\xC3\xA9s\xE2\x82\xAC\nx");
+        EXPECT_EQ(text->text(4, 6), QStringLiteral("s\u20AC"));
+        accessible->setText(QAccessible::Value, QStringLiteral("new"));
+        EXPECT_EQ(m_editor.editorBytes(), "new");
+        EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("new"));
+    }
 }
 
 TEST_F(SourceEditorTest, TextSettings) {

@@ -24,6 +24,14 @@ inline std::ostream& operator<<(std::ostream& out, const DecodeCase& decodeCase)
 
 inline const QByteArray kBom("\xEF\xBB\xBF");
 
+inline QByteArray everyByte() {
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte) {
+        bytes.append(static_cast<char>(byte));
+    }
+    return bytes;
+}
+
 inline std::vector<DecodeCase> decodeCases() {
     const LineEndStyle newStyle = newDocumentFormat().lineEnds;
     return {
@@ -41,5 +49,8 @@ inline std::vector<DecodeCase> decodeCases() {
         {"Latin1", "caf\xE9\r\n\xFF\xFE", false, false, LineEndStyle::CrLf},
         {"BomThenLatin1", kBom + "caf\xE9\n", false, false, LineEndStyle::Lf},
         {"TruncatedUtf8", "abc\xC3", false, false, newStyle},
+        {"Utf8WithAStrayByte", "h\xC3\xA9 \xFF\n", false, false, LineEndStyle::Lf},
+        {"NulAndLatin1", QByteArray("\0\xE9\0\r\n", 5), false, false, LineEndStyle::CrLf},
+        {"EveryByte", everyByte(), false, false, LineEndStyle::Lf},
     };
 }

@@ -119,7 +119,8 @@ const ReplaceCase kReplaceCases[] = {
      kAnyCase, "CAF\xC3\x89 x x", 2},
     {"NulBytes", QByteArray("a\0value\0b", 9), "value", QByteArray("v\0", 2), kExactWord,
      QByteArray("a\0v\0\0b", 6), 1},
-    {"Latin1", "caf\xE9 x\xE9 x", "x", "\xFF", kExactWord, "caf\xE9 x\xE9 \xFF", 1},
+    {"Latin1File", "caf\xE9 x\xE9 x", "x", "\xC3\xBF", kExactWord, "caf\xC3\xA9 x\xC3\xA9 \xC3\xBF",
+     1},
     {"ReplacementBreaksLines", "a;b;c", ";", "\n", kExact, "a\nb\nc", 2},
     {"WordSpansLines", "a\r\nb\r\n", "\r\n", " ", kExact, "a b ", 2},
     {"PunctuationWordBetweenLetters", "a+=b x+=+=", "+=", "-=", kExactWord, "a-=b x+=+=", 1},
@@ -130,12 +131,13 @@ class ReplaceAllCases : public ReplaceFixture, public ::testing::TestWithParam<R
 TEST_P(ReplaceAllCases, ReplacesUndoesAndRedoes) {
     const ReplaceCase& replaceCase = GetParam();
     load(replaceCase.text);
+    const QByteArray loaded = m_editor.editorBytes();
     EXPECT_EQ(m_editor.replaceAll(replaceCase.word, replaceCase.replacement, replaceCase.options),
               replaceCase.expectedCount);
     EXPECT_EQ(m_editor.editorBytes(), replaceCase.expectedText);
     for (int round = 0; round < 2; ++round) {
         m_editor.undo();
-        EXPECT_EQ(m_editor.editorBytes(), replaceCase.text);
+        EXPECT_EQ(m_editor.editorBytes(), loaded);
         m_editor.redo();
         EXPECT_EQ(m_editor.editorBytes(), replaceCase.expectedText);
     }
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReplaceAllCases, ::testing::ValuesIn(kReplaceCas
 
 struct FindCase {
     const char* name;
-    QByteArray text;  // a valid UTF-8 text is edited as UTF-8, any other as bytes
+    QByteArray text;  // a file's bytes: any that are not UTF-8 are read as Latin-1
     QByteArray word;
 };
 
@@ -201,11 +203,11 @@ TEST_F(ReplaceAllTest, WholeWordsFollowTheEnginesWordCharacters) {
     EXPECT_EQ(m_editor.editorBytes(), "a-b x b");
 }
 
-// Only valid UTF-8 is edited as UTF-8, but should the engine take other
-// bytes so, the finder classes them as the engine does.
+// The engine holds UTF-8, but should other bytes reach it (through its own
+// messages), the finder classes them as the engine does.
 TEST_F(ReplaceAllTest, WholeWordsNextToMalformedUtf8AsInTheEngine) {
-    load("x\xFFx x\xC3x x\xE2\x82x \xA9x x\xED\xA0\x80x \xF0\x9F\x98\x80x \x80\x80x");
-    send(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+    load("");
+    insertAtStart("x\xFFx x\xC3x x\xE2\x82x \xA9x x\xED\xA0\x80x \xF0\x9F\x98\x80x \x80\x80x");
     for (const ReplaceOptions options : {kExactWord, kAnyCaseWord}) {
         EXPECT_EQ(finderOccurrences("x", options), engineOccurrences("x", options));
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 
 WindowTest::WindowTest() {
@@ -44,6 +46,18 @@ void WindowTest::typeText(const QString& text) {
     SourceEditor& editor = *m_window->editWin;
     editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QTest::keyClicks(&editor, text);
+}
+
+void WindowTest::typeCharacters(const QString& text) {
+    SourceEditor& editor = *m_window->editWin;
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    for (const char32_t character : text.toUcs4()) {
+        const QString typed = QString::fromUcs4(&character, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(&editor, &press);
+        QApplication::sendEvent(&editor, &release);
+    }
 }
 
 QByteArray WindowTest::editorText() const {

@@ -33,6 +33,8 @@ protected:
 
     // Types at the end of the editor's text, as the user would.
     void typeText(const QString& text);
+    // The same for any characters, one key press each, as a keyboard sends them.
+    void typeCharacters(const QString& text);
     QByteArray editorText() const;
 
     // Opens the file through File > Open, then forgets the dialogs shown.
