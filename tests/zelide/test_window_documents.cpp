@@ -807,7 +807,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, RoundTrip,
                                            QByteArray("Latin-1 \xE4\xF6\xFC\n"),
                                            QByteArray("utf-8 \xC3\xA4 and a stray \xFF\n"),
                                            QByteArray("nul\0inside\n", 11),
-                                           QByteArray("nul\0and Latin-1 \xE9\n", 20), everyByte(),
+                                           QByteArray("nul\0and Latin-1 \xE9\n", 18), everyByte(),
                                            QByteArray("mixed\r\nends\nhere\r")));
 
 // ---- Characters a file that is not UTF-8 cannot hold ----
