@@ -19,8 +19,9 @@ QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject*
     return nullptr;
 }
 
+// Accessible offsets are QString indices: UTF-16 code units, not characters.
 long engineOffsetOf(const QsciScintillaBase& engine, long position) {
-    return sendToEngine(engine, Sci::SCI_COUNTCHARACTERS, 0, position);
+    return sendToEngine(engine, Sci::SCI_COUNTCODEUNITS, 0, position);
 }
 
 }  // namespace
@@ -179,7 +180,7 @@ QsciScintillaBase& EditorAccessible::engine() const {
 }
 
 long EditorAccessible::positionOf(int offset) const {
-    return sendToEngine(engine(), Sci::SCI_POSITIONRELATIVE, 0, offset);
+    return sendToEngine(engine(), Sci::SCI_POSITIONRELATIVECODEUNITS, 0, offset);
 }
 
 int EditorAccessible::offsetOf(long position) const {

@@ -156,6 +156,25 @@ TEST_F(SourceEditorTest, TextIsReadAndSetThroughTheEditorsOwnAccessibleInterface
     }
 }
 
+// Accessible offsets count UTF-16 code units, as QString does, so a
+// character beyond the Basic Multilingual Plane counts twice.
+TEST_F(SourceEditorTest, AccessibleOffsetsCountAsQStringDoes) {
+    load(
+        "a\xF0\x9F\x98\x80"
+        "b\n");
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(&m_editor)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString expected = QString::fromUtf8(
+        "a\xF0\x9F\x98\x80"
+        "b\n");
+    EXPECT_EQ(text->characterCount(), expected.size());
+    EXPECT_EQ(text->text(3, 4), QStringLiteral("b"));
+    text->setCursorPosition(3);
+    EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 5);
+    EXPECT_EQ(text->cursorPosition(), 3);
+}
+
 TEST_F(SourceEditorTest, TextSettings) {
     const QFontInfo font(m_editor.font());
     EXPECT_TRUE(font.bold());
