@@ -258,6 +258,10 @@ std::string commandName(Command command) {
     return "Open";
 }
 
+void PrintTo(Command command, std::ostream* out) {
+    *out << commandName(command);
+}
+
 const QByteArray earlierText("earlier\n");
 const QByteArray latin1Text("caf\xE9\n");
 
@@ -833,6 +837,10 @@ void PrintTo(const ForeignFile& file, std::ostream* out) {
 
 void PrintTo(const EnteredText& entered, std::ostream* out) {
     *out << entered.name;
+}
+
+void PrintTo(Entry entry, std::ostream* out) {
+    *out << (entry == Entry::Typed ? "Typed" : "Pasted");
 }
 
 const QString utf8Question = QStringLiteral(
