@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSet>
+
+#include "openercommand.h"
+#include "qtprinting.h"
+
+namespace {
+
+struct OpenerCase {
+    const char* name;
+    const char* file;
+    QStringList programsOnPath;
+    bool hasDisplay;
+    // Empty: nothing is started.
+    QStringList command;
+};
+
+class OpenerCommandFor : public ::testing::TestWithParam<OpenerCase> {};
+
+TEST_P(OpenerCommandFor, StartsTheRightProgram) {
+    const OpenerCase& c = GetParam();
+    const QSet<QString> onPath(c.programsOnPath.begin(), c.programsOnPath.end());
+    const OpenerSurroundings surroundings{
+        [&](const QString& name) {
+            return onPath.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+        },
+        QStringLiteral("/opt/zel/zelbatch"), c.hasDisplay};
+    const std::optional<OpenerCommand> command =
+        openerCommandFor(QString::fromUtf8(c.file), surroundings);
+    const QStringList started =
+        command ? QStringList{command->program} + command->arguments : QStringList{};
+    EXPECT_EQ(started, c.command);
+}
+
+const QStringList allPrograms{"x-terminal-emulator", "xterm", "xdg-open"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenerCommandFor,
+    ::testing::Values(
+        OpenerCase{"BatchFileInDebiansTerminal",
+                   "/p/docomp.bat",
+                   allPrograms,
+                   true,
+                   {"/usr/bin/x-terminal-emulator", "-e", "/opt/zel/zelbatch", "/p/docomp.bat"}},
+        OpenerCase{"BatchFileInXtermWhenThatIsAllThereIs",
+                   "/p/dorun-repl.bat",
+                   {"xterm"},
+                   true,
+                   {"/usr/bin/xterm", "-e", "/opt/zel/zelbatch", "/p/dorun-repl.bat"}},
+        OpenerCase{"BatchFileWithoutTerminalRunsWithoutWindow",
+                   "/p/docomp.bat",
+                   {"xdg-open"},
+                   true,
+                   {"/opt/zel/zelbatch", "/p/docomp.bat"}},
+        OpenerCase{"BatchFileWithoutDisplayRunsWithoutWindow",
+                   "/p/DORUN-CROSS.BAT",
+                   allPrograms,
+                   false,
+                   {"/opt/zel/zelbatch", "/p/DORUN-CROSS.BAT"}},
+        OpenerCase{"TextFileGoesToTheOpener",
+                   "/ide/zeledhelp.txt",
+                   allPrograms,
+                   true,
+                   {"/usr/bin/xdg-open", "/ide/zeledhelp.txt"}},
+        OpenerCase{"NoOpenerOpensNothing", "/ide/zeledhelp.txt", {"xterm"}, true, {}},
+        OpenerCase{"NoDisplayOpensNothing", "/ide/zeledhelp.txt", allPrograms, false, {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(OpenerCommand, HandsOverAnAbsolutePathThatCannotBeTakenForAnOption) {
+    const OpenerSurroundings surroundings{[](const QString& name) { return name; },
+                                          QStringLiteral("zelbatch"), true};
+    for (const char* relative : {"-dir/crossref-result.txt", "-x.bat"}) {
+        const std::optional<OpenerCommand> command =
+            openerCommandFor(QString::fromUtf8(relative), surroundings);
+        ASSERT_TRUE(command.has_value());
+        EXPECT_EQ(command->arguments.back(),
+                  QDir::current().absoluteFilePath(QString::fromUtf8(relative)));
+    }
+}
+
+}  // namespace
