@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "sourceeditor.h"
+#include "editor/sourceeditor.h"
 
 #if defined(Q_OS_LINUX)
 #include <sys/resource.h>

@@ -41,4 +41,4 @@ fi
 cmake --preset default >/dev/null
 cmake --build --preset default --target zelide_editor_bench >/dev/null
 cat "$program" >/dev/null  # read once so every step finds it in the page cache
-QT_QPA_PLATFORM=offscreen build/bin/zelide_editor_bench "$program" "${@:2}"
+QT_QPA_PLATFORM=offscreen build/test-bin/zelide_editor_bench "$program" "${@:2}"

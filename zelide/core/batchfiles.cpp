@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "batchfiles.h"
+#include "core/batchfiles.h"
 
 #ifdef Q_OS_WIN
 #define WIN32_LEAN_AND_MEAN

@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "pathnames.h"
+#include "core/pathnames.h"
 
 inline constexpr char RUNBATCHFILE[] = "docomp.bat";
 inline constexpr char CONSOLEBATCHFILE[] = "dorun-repl.bat";

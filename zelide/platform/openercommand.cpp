@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "openercommand.h"
+#include "platform/openercommand.h"
 
 #include <QFileInfo>
 

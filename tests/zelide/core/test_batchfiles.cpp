@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "batchfiles.h"
+#include "core/batchfiles.h"
 #include "qtprinting.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QSet>
 
-#include "openercommand.h"
+#include "platform/openercommand.h"
 #include "qtprinting.h"
 
 namespace {

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Scripted stand-ins for the window's two seams: they answer from queues the
+// test fills and record everything that was shown or asked.
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/userdialogs.h"
+
+struct ShownDialog {
+    enum class Kind { Question, Message, OpenFile, SaveFile, TextInput };
+    Kind kind = Kind::Message;
+    QString title;
+    QString text;  // the question, the message, or the input box's prompt
+    QuestionButtons buttons = QuestionButtons::YesNo;
+    MessageKind messageKind = MessageKind::Plain;
+    FileDialogSetup setup;
+    QString initialText;  // what the input box held
+};
+
+class FakeUserDialogs final : public UserDialogs {
+public:
+    // Answers, taken from the front. Asking beyond them fails the test.
+    std::deque<int> questionAnswers;
+    std::deque<std::optional<QString>> fileAnswers;  // open and save dialogs alike
+    std::deque<std::optional<QString>> textAnswers;
+
+    std::vector<ShownDialog> shown;
+
+    int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
+    void showMessage(MessageKind kind, const QString& title, const QString& text) override;
+    std::optional<QString> chooseFileToOpen(const FileDialogSetup& setup) override;
+    std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& text) override;
+
+    // The texts of everything shown, in order.
+    std::vector<QString> shownTexts() const;
+    // The only dialog shown; fails the test unless exactly one was.
+    ShownDialog only() const;
+
+private:
+    std::optional<QString> answerFileDialog(ShownDialog::Kind kind, const FileDialogSetup& setup);
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QString current;
+    // When set, every change of directory fails with this reason.
+    QString directoryFailure;
+    std::vector<QString> directoryChanges;
+
+    // None of the window's own commands launches, waits or copies.
+    void openDocument(const QString& file) override;
+    QString currentDirectory() const override { return current; }
+    QString setCurrentDirectory(const QString& folder) override;
+    void pause(int milliseconds) override;
+    bool copyFile(const QString& source, const QString& target) override;
+};

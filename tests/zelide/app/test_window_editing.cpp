@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Edit menu's editor commands, the text size and the run arguments.
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+
+#include "windowfixture.h"
+
+namespace {
+
+using Kind = ShownDialog::Kind;
+
+TEST_F(WindowTest, EditCommandsWorkOnTheEditorWithoutMovingTheFocus) {
+    start();
+    showActive();
+    typeText(QStringLiteral("abc"));
+    m_window->errorListBox()->setFocus();
+
+    menuItem("selectAllMenu")->trigger();
+    menuItem("copyMenuItem")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+    menuItem("cutMenuItem")->trigger();
+    EXPECT_EQ(editorText(), QByteArray());
+    menuItem("pasteMenuItem")->trigger();
+    menuItem("pasteMenuItem")->trigger();
+    EXPECT_EQ(editorText(), QByteArray("abcabc"));
+    menuItem("undoMenuItem")->trigger();
+    EXPECT_EQ(editorText(), QByteArray("abc"));
+
+    EXPECT_TRUE(m_window->errorListBox()->hasFocus());
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+TEST_F(WindowTest, CutAndCopyWithNothingSelectedDoNothing) {
+    start();
+    typeText(QStringLiteral("abc"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    menuItem("copyMenuItem")->trigger();
+    menuItem("cutMenuItem")->trigger();
+    EXPECT_EQ(editorText(), QByteArray("abc"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+struct SizeCase {
+    const char* name;
+    bool bigger;
+    int limit;
+};
+
+void PrintTo(const SizeCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class TextSize : public WindowTest, public ::testing::WithParamInterface<SizeCase> {
+protected:
+    QAction* command() const {
+        return menuItem(GetParam().bigger ? "biggerTextmenuItem" : "smallerTextMenuItem");
+    }
+};
+
+TEST_P(TextSize, MovesOnePointPerCommandUpToTheLimitAndFocusesTheEditor) {
+    const SizeCase& c = GetParam();
+    start();
+    showActive();
+    const int step = c.bigger ? 1 : -1;
+    int size = m_window->editWin()->fontPointSize();
+    ASSERT_NE(size, c.limit);
+    while (size != c.limit) {
+        m_window->errorListBox()->setFocus();
+        command()->trigger();
+        EXPECT_EQ(m_window->editWin()->fontPointSize(), size + step);
+        EXPECT_TRUE(m_window->editWin()->hasFocus());
+        size += step;
+        ASSERT_LE(std::abs(size), 100);
+    }
+    // At the limit: no change, and the focus stays where it is.
+    m_window->errorListBox()->setFocus();
+    command()->trigger();
+    EXPECT_EQ(m_window->editWin()->fontPointSize(), c.limit);
+    EXPECT_TRUE(m_window->errorListBox()->hasFocus());
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TextSize,
+                         ::testing::Values(SizeCase{"Bigger", true, 22},
+                                           SizeCase{"Smaller", false, 8}),
+                         [](const ::testing::TestParamInfo<SizeCase>& row) {
+                             return row.param.name;
+                         });
+
+struct ArgsCase {
+    const char* name;
+    std::optional<QString> answer;  // nothing: the box is cancelled
+    const char* args;
+    const char* shown;
+};
+
+void PrintTo(const ArgsCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class RunArguments : public WindowTest, public ::testing::WithParamInterface<ArgsCase> {};
+
+TEST_P(RunArguments, AreSetExactlyAsTypedAndShown) {
+    const ArgsCase& c = GetParam();
+    start();
+    m_window->commandLineArgs = QStringLiteral("earlier");
+    m_dialogs.textAnswers = {c.answer};
+    menuItem("setCommandLineArgsClick")->trigger();
+
+    const ShownDialog box = m_dialogs.only();
+    EXPECT_EQ(box.kind, Kind::TextInput);
+    EXPECT_EQ(box.title, QStringLiteral("Enter Command-Line Args"));
+    EXPECT_EQ(box.text, QStringLiteral("Enter command-line args"));
+    EXPECT_EQ(box.initialText, QStringLiteral("earlier"));
+    EXPECT_EQ(m_window->commandLineArgs, QString::fromUtf8(c.args));
+
+    m_dialogs.shown.clear();
+    menuItem("showCommLineArgsMenu")->trigger();
+    const ShownDialog message = m_dialogs.only();
+    EXPECT_EQ(message.kind, Kind::Message);
+    EXPECT_EQ(message.messageKind, MessageKind::Plain);
+    EXPECT_EQ(message.title, QStringLiteral("Zelmar"));
+    EXPECT_EQ(message.text, QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RunArguments,
+    ::testing::Values(ArgsCase{"BlanksKept", QStringLiteral("  -v \"a b\"  "), "  -v \"a b\"  ",
+                               "Command line args are:\n\n  -v \"a b\"  "},
+                      ArgsCase{"EmptyUnsets", QString(), "", "Command line args are unset."},
+                      ArgsCase{"CancelKeeps", std::nullopt, "earlier",
+                               "Command line args are:\n\nearlier"}),
+    [](const ::testing::TestParamInfo<ArgsCase>& row) { return row.param.name; });
+
+TEST_F(WindowTest, RunArgumentsAreUnsetAtStartAndSurviveNewAndOpen) {
+    start();
+    menuItem("showCommLineArgsMenu")->trigger();
+    EXPECT_EQ(m_dialogs.only().text, QStringLiteral("Command line args are unset."));
+
+    m_dialogs.textAnswers = {QStringLiteral("x y")};
+    menuItem("setCommandLineArgsClick")->trigger();
+    menuItem("newFileClick")->trigger();
+    writeFile(docPath(QStringLiteral("demo.zel")), "print 1\n");
+    openDocument(docPath(QStringLiteral("demo.zel")));
+    EXPECT_EQ(m_window->commandLineArgs, QStringLiteral("x y"));
+}
+
+}  // namespace

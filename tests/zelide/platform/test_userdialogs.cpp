@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real dialogs, shown for real (offscreen) and answered by a timer that
+// finds the modal box, as a person would.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/userdialogs.h"
+#include "qtprinting.h"
+
+namespace {
+
+// Runs `answer` on the modal dialog of type T once it is up.
+template <typename T>
+void answerWhenShown(std::function<void(T&)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*dialog);
+        }
+    });
+    timer->start(10);
+}
+
+struct SeenBox {
+    QString title;
+    QString text;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+SeenBox seen(const QMessageBox& box) {
+    return {box.windowTitle(), box.text(), box.textFormat(), box.icon(), box.standardButtons()};
+}
+
+struct QuestionCase {
+    const char* name;
+    QuestionButtons buttons;
+    // How the person answers: a button, or Escape when none.
+    QMessageBox::StandardButton click;
+    int answer;
+};
+
+void PrintTo(const QuestionCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class RealQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(RealQuestion, ReturnsTheAnswerCodeOfWhatThePersonDid) {
+    const QuestionCase& c = GetParam();
+    SeenBox box;
+    answerWhenShown<QMessageBox>([&](QMessageBox& shown) {
+        box = seen(shown);
+        if (c.click == QMessageBox::NoButton) {
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        } else {
+            shown.button(c.click)->click();
+        }
+    });
+    QtUserDialogs dialogs;
+    EXPECT_EQ(dialogs.askQuestion(QStringLiteral("Zelmar"),
+                                  QStringLiteral("Save changes to demo.zel?"), c.buttons),
+              c.answer);
+    EXPECT_EQ(box.title, QStringLiteral("Zelmar"));
+    EXPECT_EQ(box.text, QStringLiteral("Save changes to demo.zel?"));
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    const QMessageBox::StandardButtons expected =
+        c.buttons == QuestionButtons::YesNo
+            ? QMessageBox::Yes | QMessageBox::No
+            : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    EXPECT_EQ(box.buttons, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RealQuestion,
+    ::testing::Values(
+        QuestionCase{"Yes", QuestionButtons::YesNoCancel, QMessageBox::Yes, answerYes},
+        QuestionCase{"No", QuestionButtons::YesNoCancel, QMessageBox::No, answerNo},
+        QuestionCase{"Cancel", QuestionButtons::YesNoCancel, QMessageBox::Cancel, answerCancel},
+        QuestionCase{"EscapeIsCancel", QuestionButtons::YesNoCancel, QMessageBox::NoButton,
+                     answerCancel},
+        QuestionCase{"YesOfTwo", QuestionButtons::YesNo, QMessageBox::Yes, answerYes},
+        QuestionCase{"NoOfTwo", QuestionButtons::YesNo, QMessageBox::No, answerNo}),
+    [](const ::testing::TestParamInfo<QuestionCase>& row) { return row.param.name; });
+
+TEST(RealMessage, ShowsPlainTextWithItsKindAndOneButton) {
+    SeenBox box;
+    answerWhenShown<QMessageBox>([&](QMessageBox& shown) {
+        box = seen(shown);
+        shown.button(QMessageBox::Ok)->click();
+    });
+    QtUserDialogs dialogs;
+    dialogs.showMessage(MessageKind::Error, QStringLiteral("Zelmar"),
+                        QStringLiteral("Cannot read \"<b>x</b>.zel\":\r\nNo such file"));
+    EXPECT_EQ(box.title, QStringLiteral("Zelmar"));
+    // CR LF breaks become one line break; markup-like names stay text.
+    EXPECT_EQ(box.text, QStringLiteral("Cannot read \"<b>x</b>.zel\":\nNo such file"));
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+TEST(RealInputBox, GivesTheEditedTextOnOkAndNothingOnCancel) {
+    QtUserDialogs dialogs;
+    QString title;
+    QString prompt;
+    QString offered;
+    answerWhenShown<QInputDialog>([&](QInputDialog& box) {
+        title = box.windowTitle();
+        prompt = box.labelText();
+        offered = box.textValue();
+        box.setTextValue(QStringLiteral("  -v file  "));
+        box.accept();
+    });
+    EXPECT_EQ(dialogs.askText(QStringLiteral("Enter Command-Line Args"),
+                              QStringLiteral("Enter command-line args"), QStringLiteral("old")),
+              std::optional<QString>(QStringLiteral("  -v file  ")));
+    EXPECT_EQ(title, QStringLiteral("Enter Command-Line Args"));
+    EXPECT_EQ(prompt, QStringLiteral("Enter command-line args"));
+    EXPECT_EQ(offered, QStringLiteral("old"));
+
+    answerWhenShown<QInputDialog>([](QInputDialog& box) { box.reject(); });
+    EXPECT_EQ(dialogs.askText(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("old")),
+              std::nullopt);
+}
+
+}  // namespace

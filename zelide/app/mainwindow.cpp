@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+
+#include "core/pathnames.h"
+#include "core/settingsfile.h"
+#include "editor/sourceeditor.h"
+#include "platform/desktop.h"
+#include "ui_mainwindow.h"
+
+TTMainForm* TMainForm = nullptr;
+
+namespace {
+
+const QString STARTERPROGRAM = QStringLiteral("print \"hello World\"\r\n");
+
+const QString CHOOSEINTRO = QStringLiteral(
+    "When the following window appears, browse to the  zelmar.exe   file\r\n\r\n"
+    "  and click \"open\".  \r\n\r\nDo you wish to continue?");
+
+// The design's sizes at 120 dpi, in Qt's device-independent pixels.
+constexpr int designLeft = 298;
+constexpr int designTop = 86;
+constexpr int designEditorPane = 576;
+constexpr int designMessagePane = 142;
+
+// msg with name in place of its "%s".
+QString withName(const QString& msg, const QString& name) {
+    const qsizetype at = msg.indexOf(QStringLiteral("%s"));
+    return msg.left(at) + name + msg.mid(at + 2);
+}
+
+bool isZelmarName(const QString& path) {
+    return fileNamePart(path).toLower().contains(QStringLiteral("zelmar"));
+}
+
+QString chosenSystemText(const QString& path) {
+    return QStringLiteral("This program will now make use of this Zelmar system: \r\n\r\n") + path +
+           QStringLiteral(
+               "\r\n\r\n   -  configuration completed.\r\n"
+               "Re-run zelide for the change to take effect.\r\n\r\n"
+               "Important:   you MUST read the  help info before using the pretty "
+               "printer.");
+}
+
+QString currentSystemText(const QString& zelCompiler) {
+    if (zelCompiler.isEmpty()) {
+        return QStringLiteral("This program has not been informed about an Zelmar System.");
+    }
+    return QStringLiteral("This program will use this Zelmar system:\r\n          ") + zelCompiler +
+           QStringLiteral("\r\n ");
+}
+
+QString commandLineArgsText(const QString& commandLineArgs) {
+    if (commandLineArgs.isEmpty()) {
+        return QStringLiteral("Command line args are unset.");
+    }
+    return QStringLiteral("Command line args are:\n\n") + commandLineArgs;
+}
+
+}  // namespace
+
+TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::TTMainForm>()),
+      m_dialogs(dialogs),
+      m_desktop(desktop) {
+    ui->setupUi(this);
+    applyDesignGeometry();
+    // The dialogs' settings are part of the form description.
+    OpenDialog.filter = property("OpenDialogFilter").toString();
+    SaveDialog.filter = property("SaveDialogFilter").toString();
+    OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
+    FormCreate();
+}
+
+TTMainForm::~TTMainForm() = default;
+
+SourceEditor* TTMainForm::editWin() const {
+    return ui->editWin;
+}
+
+QListWidget* TTMainForm::errorListBox() const {
+    return ui->errorListBox;
+}
+
+void TTMainForm::applyDesignGeometry() {
+    // The form gives the client area's size; the menu bar comes on top of it.
+    resize(width(), height() + ui->MainMenu1->sizeHint().height());
+    move(designLeft, designTop);
+    ui->PairSplitter1->setSizes({designEditorPane, designMessagePane});
+}
+
+void TTMainForm::FormCreate() {
+    ClearEditWin();
+    ui->editWin->SendScintilla(QsciScintillaBase::SCI_HIDESELECTION, false);
+    zelCompiler.clear();
+    IDEDirectory = m_desktop.currentDirectory();
+    fileNameWithPath.clear();
+    commandLineArgs.clear();
+    loadSettings();
+}
+
+void TTMainForm::FormCloseQuery(bool& CanClose) {
+    CanClose = OKtoCloseCurrentDoc();
+}
+
+void TTMainForm::closeEvent(QCloseEvent* event) {
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    event->setAccepted(CanClose);
+}
+
+// ---- Documents ----
+
+void TTMainForm::SetFileName(const QString& fn) {
+    fileNameWithPath = fn;
+    setWindowTitle(QStringLiteral("%1 : [%2]").arg(APPNAME, fileNamePart(fn)));
+}
+
+void TTMainForm::ClearEditWin() {
+    ui->editWin->clearDocument();
+    SetFileName(QString());
+}
+
+int TTMainForm::ConfirmFileSave(const QString& fn, const QString& msg) {
+    return m_dialogs.askQuestion(APPNAME, withName(msg, fileNamePart(fn)),
+                                 QuestionButtons::YesNoCancel);
+}
+
+bool TTMainForm::DoSaveFile() {
+    return fileNameWithPath.isEmpty() || writeDocumentTo(fileNameWithPath);
+}
+
+int TTMainForm::SaveFile() {
+    const QString name = fileNamePart(fileNameWithPath);
+    if (!name.isEmpty() && name != NEWFILENAME) {
+        return DoSaveFile() ? answerYes : answerCancel;
+    }
+    return SaveFileAs(QString());
+}
+
+int TTMainForm::SaveFileAs(const QString& nameToShow) {
+    if (!nameToShow.isEmpty()) {
+        SaveDialog.fileName = nameToShow;
+    }
+    const std::optional<QString> chosen = m_dialogs.chooseFileToSave(SaveDialog);
+    if (!chosen) {
+        return answerCancel;
+    }
+    if (QFileInfo::exists(*chosen)) {
+        const int overwrite = ConfirmFileSave(*chosen, FILEOVERWRITEMSG);
+        if (overwrite != answerYes) {
+            return overwrite;
+        }
+    }
+    // The document takes the new name only once its file is written.
+    if (!writeDocumentTo(*chosen)) {
+        return answerCancel;
+    }
+    SetFileName(*chosen);
+    return answerYes;
+}
+
+// Only a completed save, or No to the question, lets the document go.
+bool TTMainForm::OKtoCloseCurrentDoc() {
+    const bool named = !fileNameWithPath.isEmpty();
+    const bool ask = named ? ui->editWin->isDocumentModified() : holdsUnsavedWork();
+    if (!ask) {
+        return true;
+    }
+    switch (ConfirmFileSave(named ? fileNameWithPath : NEWFILENAME, FILESAVEMSG)) {
+        case answerYes:
+            return SaveFile() == answerYes;
+        case answerNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// An unnamed document is given up silently only while it holds nothing typed:
+// no text, or New's starter program.
+bool TTMainForm::holdsUnsavedWork() const {
+    const QByteArrayView text = ui->editWin->editorText();
+    return !text.isEmpty() && text != QByteArrayView(STARTERPROGRAM.toUtf8());
+}
+
+bool TTMainForm::writeDocumentTo(const QString& path) {
+    const std::optional<DocumentFormat> format = formatToWrite(path);
+    if (!format) {
+        return false;
+    }
+    const QString reason = writeDocumentFile(path, ui->editWin->editorText(), *format);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot write"), path, reason);
+        return false;
+    }
+    ui->editWin->setDocumentFormat(*format);
+    ui->editWin->markSaved();
+    return true;
+}
+
+// The document's own format, or UTF-8 once the user agrees when its encoding
+// cannot hold the text; nothing when the user does not.
+std::optional<DocumentFormat> TTMainForm::formatToWrite(const QString& path) {
+    DocumentFormat format = ui->editWin->documentFormat();
+    if (encodingHolds(format, ui->editWin->editorText())) {
+        return format;
+    }
+    if (m_dialogs.askQuestion(APPNAME, withName(FILEENCODINGMSG, fileNamePart(path)),
+                              QuestionButtons::YesNo) != answerYes) {
+        return std::nullopt;
+    }
+    format.utf8 = true;
+    return format;
+}
+
+void TTMainForm::newFileClickClick() {
+    if (!OKtoCloseCurrentDoc()) {
+        return;
+    }
+    SetFileName(QString());
+    ui->editWin->clearDocument();
+    ui->editWin->setFocus();
+    ui->editWin->setDocumentModified(true);
+    ui->editWin->replaceWholeText(STARTERPROGRAM.toUtf8());
+}
+
+void TTMainForm::openMenuItemClick() {
+    if (!OKtoCloseCurrentDoc()) {
+        return;
+    }
+    const std::optional<QString> chosen = m_dialogs.chooseFileToOpen(OpenDialog);
+    if (!chosen) {
+        return;
+    }
+    // A file that cannot be read changes nothing, the message list included.
+    QByteArray bytes;
+    const QString reason = readDocumentFile(*chosen, bytes);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), *chosen, reason);
+        return;
+    }
+    ui->errorListBox->clear();
+    ui->editWin->loadDocument(decodeDocumentBytes(bytes));
+    SetFileName(*chosen);
+    ui->editWin->setFocus();
+    ui->editWin->setDocumentModified(true);
+}
+
+void TTMainForm::saveMenuItemClick() {
+    SaveFile();
+}
+
+void TTMainForm::saveAsMenuItemClick() {
+    SaveFileAs(QString());
+}
+
+void TTMainForm::exitMenuItemClick() {
+    close();
+}
+
+// ---- Editing, text size and run arguments ----
+
+void TTMainForm::cutMenuItemClick() {
+    ui->editWin->cut();
+}
+
+void TTMainForm::copyMenuItemClick() {
+    ui->editWin->copy();
+}
+
+void TTMainForm::pasteMenuItemClick() {
+    ui->editWin->paste();
+}
+
+void TTMainForm::undoMenuItemClick() {
+    ui->editWin->undo();
+}
+
+void TTMainForm::selectAllMenuClick() {
+    ui->editWin->selectAll();
+}
+
+void TTMainForm::biggerTextmenuItemClick() {
+    constexpr int fontMax = 22;
+    if (ui->editWin->fontPointSize() < fontMax) {
+        applyFontSize(ui->editWin->fontPointSize() + 1);
+    }
+}
+
+void TTMainForm::smallerTextMenuItemClick() {
+    constexpr int fontMin = 8;
+    if (ui->editWin->fontPointSize() > fontMin) {
+        applyFontSize(ui->editWin->fontPointSize() - 1);
+    }
+}
+
+void TTMainForm::applyFontSize(int points) {
+    ui->editWin->setFontPointSize(points);
+    ui->editWin->setFocus();
+}
+
+void TTMainForm::setCommandLineArgsClickClick() {
+    const std::optional<QString> args =
+        m_dialogs.askText(QStringLiteral("Enter Command-Line Args"),
+                          QStringLiteral("Enter command-line args"), commandLineArgs);
+    if (args) {
+        commandLineArgs = *args;
+    }
+}
+
+void TTMainForm::showCommLineArgsMenuClick() {
+    showMessage(commandLineArgsText(commandLineArgs));
+}
+
+// ---- The interpreter setting ----
+
+void TTMainForm::loadSettings() {
+    if (!changeDirectory(IDEDirectory)) {
+        return;
+    }
+    const QString settingsPath = joinPath(IDEDirectory, QString::fromLatin1(SETTINGSFILENAME));
+    if (!QFileInfo::exists(settingsPath)) {
+        return;
+    }
+    ZelSettings settings;
+    const QString reason = readSettingsFile(settingsPath, settings);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), settingsPath, reason);
+        return;
+    }
+    zelCompiler = settings.zelCompiler;
+    initialUserDir = settings.initialUserDir;
+    OpenDialog.initialDir = initialUserDir;
+    SaveDialog.initialDir = initialUserDir;
+}
+
+void TTMainForm::ChooseZelInterpClick() {
+    if (m_dialogs.askQuestion(APPNAME, CHOOSEINTRO, QuestionButtons::YesNo) != answerYes) {
+        return;
+    }
+    OpenDialogExe.fileName.clear();
+    OpenDialogExe.title = QStringLiteral("Selecting Zelmar  interpreter .exe file");
+    const std::optional<QString> chosen = m_dialogs.chooseFileToOpen(OpenDialogExe);
+    if (!chosen) {
+        return;
+    }
+    if (!isZelmarName(*chosen)) {
+        showMessage(QStringLiteral("Error - you did not choose zelmar   "));
+        return;
+    }
+    zelCompiler = *chosen;
+    showMessage(chosenSystemText(zelCompiler));
+    saveSettings();
+}
+
+void TTMainForm::saveSettings() {
+    if (!changeDirectory(IDEDirectory)) {
+        return;
+    }
+    const QString settingsPath = joinPath(IDEDirectory, QString::fromLatin1(SETTINGSFILENAME));
+    const QString reason = writeSettingsFile(settingsPath, zelCompiler);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot write"), settingsPath, reason);
+    }
+}
+
+void TTMainForm::ShowChosenInterpClick() {
+    showMessage(currentSystemText(zelCompiler));
+}
+
+// ---- Commands that arrive later ----
+
+void TTMainForm::runButtonClick() {
+    // Arrives with the run work.
+}
+
+void TTMainForm::consoleButtonClick() {
+    // Arrives with the console work.
+}
+
+void TTMainForm::XrefSpellButtonClick() {
+    // Arrives with the cross-reference work.
+}
+
+void TTMainForm::newUnitppClick() {
+    // Arrives with the pretty-printer work.
+}
+
+void TTMainForm::FragmentsButtonClick() {
+    // Arrives with the code fragments work.
+}
+
+void TTMainForm::findMenuItemClick() {
+    // Arrives with the find work.
+}
+
+void TTMainForm::replaceMenuItemClick() {
+    // Arrives with the replace work.
+}
+
+void TTMainForm::helpMenuItemClick() {
+    // Arrives with the help work.
+}
+
+// ---- Shared steps ----
+
+bool TTMainForm::changeDirectory(const QString& folder) {
+    const QString reason = m_desktop.setCurrentDirectory(folder);
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot change to the folder"), folder, reason);
+        return false;
+    }
+    return true;
+}
+
+void TTMainForm::showMessage(const QString& text) {
+    m_dialogs.showMessage(MessageKind::Plain, APPNAME, text);
+}
+
+// A failed file operation ends its command with one report: what failed,
+// where, and the system's reason.
+void TTMainForm::showFailure(const QString& what, const QString& path, const QString& reason) {
+    m_dialogs.showMessage(MessageKind::Error, APPNAME,
+                          QStringLiteral("%1 \"%2\":\r\n%3").arg(what, path, reason));
+}

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The one main window: the document in the editor, the File, Edit, Tools and
+// Help menus and the bar of command buttons. The form description
+// mainwindow.ui builds the controls and binds them to the handlers below.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "core/documentfile.h"
+#include "platform/userdialogs.h"
+
+class Desktop;
+class QCloseEvent;
+class QListWidget;
+class SourceEditor;
+
+namespace Ui {
+class TTMainForm;
+}
+
+inline const QString APPNAME = QStringLiteral("Zelmar");
+// A document file name that Save treats as no name.
+inline const QString NEWFILENAME = QStringLiteral("Untitled");
+inline const QString FILESAVEMSG = QStringLiteral("Save changes to %s?");
+inline const QString FILEOVERWRITEMSG = QStringLiteral("%s already exists. OK to overwrite?");
+inline const QString FILEENCODINGMSG = QStringLiteral(
+    "The text holds characters that the encoding of %s (Latin-1) cannot hold. Save it as UTF-8?");
+
+class TTMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Runs FormCreate: the window comes up with an empty, unnamed document
+    // and the settings of "zel.ini" from the working directory.
+    TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
+    ~TTMainForm() override;
+
+    // The controls the commands work on; the rest of the form is found by
+    // its object name.
+    SourceEditor* editWin() const;
+    QListWidget* errorListBox() const;
+
+    // The document's file; empty while the document has no name.
+    QString fileNameWithPath;
+    // Passed to the program by Run, exactly as typed; empty when unset.
+    QString commandLineArgs;
+    // The interpreter's path; empty while none is chosen.
+    QString zelCompiler;
+    // The working directory at start-up, taken as the IDE's own folder.
+    QString IDEDirectory;
+    // Second line of "zel.ini": where the Open and Save dialogs start.
+    QString initialUserDir;
+
+    FileDialogSetup OpenDialog;
+    FileDialogSetup SaveDialog;
+    FileDialogSetup OpenDialogExe;
+
+    // The only place that names the document and sets the window title.
+    void SetFileName(const QString& fn);
+    void ClearEditWin();
+    // Asks msg with the file-name part of fn for its "%s"; an answer code.
+    int ConfirmFileSave(const QString& fn, const QString& msg);
+    // Writes the document to its file, if it has a name; false when the write failed.
+    bool DoSaveFile();
+    // Answer codes: 6 when the document was written; 2 when cancelled, when
+    // the user would not save as UTF-8 what the file's encoding cannot hold,
+    // or when the write failed; otherwise the answer to the overwrite question.
+    int SaveFile();
+    int SaveFileAs(const QString& nameToShow);
+    // True when the current document may be given up.
+    bool OKtoCloseCurrentDoc();
+
+public slots:
+    void runButtonClick();
+    void consoleButtonClick();
+    void XrefSpellButtonClick();
+    void newUnitppClick();
+    void FragmentsButtonClick();
+
+    void newFileClickClick();
+    void openMenuItemClick();
+    void saveMenuItemClick();
+    void saveAsMenuItemClick();
+    void exitMenuItemClick();
+
+    void cutMenuItemClick();
+    void copyMenuItemClick();
+    void pasteMenuItemClick();
+    void findMenuItemClick();
+    void replaceMenuItemClick();
+    void undoMenuItemClick();
+    void selectAllMenuClick();
+
+    void setCommandLineArgsClickClick();
+    void showCommLineArgsMenuClick();
+    void biggerTextmenuItemClick();
+    void smallerTextMenuItemClick();
+    void ChooseZelInterpClick();
+    void ShowChosenInterpClick();
+
+    void helpMenuItemClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void applyDesignGeometry();
+    void loadSettings();
+    void saveSettings();
+    bool holdsUnsavedWork() const;
+    bool writeDocumentTo(const QString& path);
+    std::optional<DocumentFormat> formatToWrite(const QString& path);
+    void applyFontSize(int points);
+    bool changeDirectory(const QString& folder);
+    void showMessage(const QString& text);
+    void showFailure(const QString& what, const QString& path, const QString& reason);
+
+    // Built from mainwindow.ui; private, so the form's controls are not
+    // part of every file that includes the window.
+    std::unique_ptr<Ui::TTMainForm> ui;
+    UserDialogs& m_dialogs;
+    Desktop& m_desktop;
+};
+
+extern TTMainForm* TMainForm;

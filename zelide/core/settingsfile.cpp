@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/settingsfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Splits off the first line; `rest` starts after its line end.
+QByteArray takeLine(QByteArray& rest) {
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r') {
+        ++end;
+    }
+    QByteArray line = rest.left(end);
+    qsizetype next = end;
+    if (next < rest.size()) {
+        next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
+    }
+    rest = rest.mid(next);
+    return line;
+}
+
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= u' ' || c.category() == QChar::Other_Control;
+}
+
+QString trimmed(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isBlankOrControl(text[first])) {
+        ++first;
+    }
+    while (last > first && isBlankOrControl(text[last - 1])) {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
+// The IDE writes UTF-8; a file written by other means in the local code page
+// is read in that.
+QString decodeValue(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLocal8Bit(bytes) : text;
+}
+
+}  // namespace
+
+ZelSettings parseSettings(const QByteArray& bytes) {
+    QByteArray rest = bytes;
+    ZelSettings settings;
+    settings.zelCompiler = trimmed(decodeValue(takeLine(rest)));
+    settings.initialUserDir = trimmed(decodeValue(takeLine(rest)));
+    return settings;
+}
+
+QByteArray settingsBytes(const QString& zelCompiler) {
+    return zelCompiler.toUtf8() + "\r\n";
+}
+
+QString readSettingsFile(const QString& path, ZelSettings& settings) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return file.errorString();
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return file.errorString();
+    }
+    settings = parseSettings(bytes);
+    return {};
+}
+
+QString writeSettingsFile(const QString& path, const QString& zelCompiler) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    const QByteArray bytes = settingsBytes(zelCompiler);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}

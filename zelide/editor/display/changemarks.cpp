@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/display/changemarks.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include "editor/editorengine.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const QColor kUnsavedColour(252, 233, 0);
+const QColor kSavedColour(0, 128, 0);
+
+}  // namespace
+
+ChangeMarks::ChangeMarks(QsciScintillaBase& engine) : m_engine(engine) {}
+
+void ChangeMarks::beforeChange(long position) {
+    completeChange();
+    m_changedLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position);
+    m_linesBeforeChange = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+}
+
+void ChangeMarks::completeChange() {
+    if (m_changedLine < 0) {
+        return;
+    }
+    const long linesAdded = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT) - m_linesBeforeChange;
+    const long lastLine = m_changedLine + (linesAdded > 0 ? linesAdded : 0);
+    for (long line = m_changedLine; line <= lastLine; ++line) {
+        markUnsaved(line);
+    }
+    m_changedLine = -1;
+}
+
+// A line starts within the text only after a line end in it (the editor
+// leaves the engine's Unicode line ends off), and looking that up costs a
+// search through all line starts.
+void ChangeMarks::markInserted(long position, QByteArrayView text) {
+    const long firstLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position);
+    const bool endsLines = text.contains('\n') || text.contains('\r');
+    const long lastLine = endsLines ? sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION,
+                                                   position + static_cast<long>(text.size()))
+                                    : firstLine;
+    for (long line = firstLine; line <= lastLine; ++line) {
+        markUnsaved(line);
+    }
+}
+
+void ChangeMarks::markAllSaved() {
+    completeChange();
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        if (markOf(line) == ChangeMark::Unsaved) {
+            setMark(line, ChangeMark::Saved);
+        }
+    }
+}
+
+void ChangeMarks::clear() {
+    m_changedLine = -1;
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        if (markOf(line) != ChangeMark::None) {
+            setMark(line, ChangeMark::None);
+        }
+    }
+}
+
+ChangeMark ChangeMarks::markOf(long line) const {
+    return static_cast<ChangeMark>(sendToEngine(m_engine, Sci::SCI_GETLINESTATE, line));
+}
+
+void ChangeMarks::paint(QPainter& painter, const QRect& strip) const {
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    const long firstVisible = sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE);
+    const long lastVisible = firstVisible + sendToEngine(m_engine, Sci::SCI_LINESONSCREEN);
+    for (long visible = firstVisible; visible <= lastVisible; ++visible) {
+        const long line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
+        if (line >= lines) {
+            break;
+        }
+        const ChangeMark mark = markOf(line);
+        if (mark == ChangeMark::None) {
+            continue;
+        }
+        const long lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
+        const auto top =
+            static_cast<int>(sendToEngine(m_engine, Sci::SCI_POINTYFROMPOSITION, 0, lineStart));
+        const auto height = static_cast<int>(sendToEngine(m_engine, Sci::SCI_TEXTHEIGHT, line));
+        painter.fillRect(QRect(strip.left(), top, strip.width(), height),
+                         mark == ChangeMark::Unsaved ? kUnsavedColour : kSavedColour);
+    }
+}
+
+void ChangeMarks::markUnsaved(long line) {
+    if (markOf(line) != ChangeMark::Unsaved) {
+        setMark(line, ChangeMark::Unsaved);
+    }
+}
+
+void ChangeMarks::setMark(long line, ChangeMark mark) {
+    sendToEngine(m_engine, Sci::SCI_SETLINESTATE, line, static_cast<long>(mark));
+}

@@ -1,0 +1,663 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/sourceeditor.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "editor/editoraccessible.h"
+#include "editor/editorengine.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The text font is designed 19 pixels high at 120 dpi: 11.4 points.
+constexpr double kDesignFontPixels = 19;
+constexpr double kDesignDotsPerInch = 120;
+constexpr double kPointsPerInch = 72;
+constexpr double kDefaultPointSize = kDesignFontPixels * kPointsPerInch / kDesignDotsPerInch;
+const char* const kFontFamily = "Courier New";
+const QColor kRightMarginColour(192, 192, 192);
+
+// Only the notifications sent before a change, and those of undoing and
+// redoing a replace-all: the engine's accessibility code counts characters
+// from the start of the text for each notification of a done insertion or
+// deletion, which makes every edit cost time in proportion to the text.
+constexpr long kModificationEvents =
+    Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
+
+int engineLineEnds(LineEndStyle style) {
+    switch (style) {
+        case LineEndStyle::CrLf:
+            return Sci::SC_EOL_CRLF;
+        case LineEndStyle::Cr:
+            return Sci::SC_EOL_CR;
+        case LineEndStyle::Lf:
+            break;
+    }
+    return Sci::SC_EOL_LF;
+}
+
+const char* lineEndText(long engineEolMode) {
+    if (engineEolMode == Sci::SC_EOL_CRLF) {
+        return "\r\n";
+    }
+    return engineEolMode == Sci::SC_EOL_CR ? "\r" : "\n";
+}
+
+bool isBlank(long character) {
+    return character == ' ' || character == '\t';
+}
+
+// By its first character, which may lie beyond the Basic Multilingual Plane.
+bool startsBeyondTheBasicPlane(const QString& text) {
+    return text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+}
+
+bool startsWithPrintable(const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    return QChar::isPrint(startsBeyondTheBasicPlane(text) ? QChar::surrogateToUcs4(text[0], text[1])
+                                                          : char32_t{text[0].unicode()});
+}
+
+bool isUndoOrRedo(const KeyBinding& binding) {
+    return binding.command == EditorCommand::Undo || binding.command == EditorCommand::Redo;
+}
+
+}  // namespace
+
+SourceEditor::SourceEditor(QWidget* parent)
+    : QsciScintilla(parent), m_changeMarks(*this), m_gutter(*this), m_wordHighlight(*this) {
+    useDocumentWithoutStyles();
+    EditorAccessible::installFor(staticMetaObject.className());
+    setAccessibleName(QStringLiteral("Editor"));
+    configureText();
+    configureBehaviour();
+    m_gutter.configure();
+    m_wordHighlight.configure();
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_wordHighlight.refresh(); });
+    sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length, int, int, int, int,
+                   int token) {
+                if (type & SC_MOD_CONTAINER) {
+                    noteReplaceUndoOrRedo(type, token);
+                } else {
+                    onEngineModification(position, type, text, length);
+                }
+            });
+    clearDocument();
+}
+
+// Without syntax colouring the engine needs no style byte per character: a
+// document made without them holds a large text in half the memory. Its
+// handle is a pointer, which only the engine's direct function passes whole
+// on every platform.
+void SourceEditor::useDocumentWithoutStyles() {
+    using DirectFunction = intptr_t (*)(intptr_t, unsigned int, uintptr_t, intptr_t);
+    const auto engineFunction =
+        reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
+    const auto engine = reinterpret_cast<intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    const intptr_t document =
+        engineFunction(engine, SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    engineFunction(engine, SCI_SETDOCPOINTER, 0, document);
+    engineFunction(engine, SCI_RELEASEDOCUMENT, 0, document);  // the editor holds it now
+}
+
+void SourceEditor::configureText() {
+    // Whatever the file's encoding, the text is held as Unicode: typed and
+    // pasted characters are never narrowed to a code page.
+    sendToEngine(*this, SCI_SETCODEPAGE, SC_CP_UTF8);
+    m_textFont = QFont(QString::fromLatin1(kFontFamily));
+    m_textFont.setStyleHint(QFont::TypeWriter);
+    m_textFont.setFixedPitch(true);
+    m_textFont.setBold(true);
+    m_textFont.setPointSizeF(kDefaultPointSize);
+    applyTextFont();
+    setColor(Qt::black);
+    setTabWidth(kTabWidth);
+    setIndentationsUseTabs(false);
+    setWhitespaceVisibility(WsInvisible);
+    setEdgeMode(EdgeLine);
+    setEdgeColumn(kRightMarginColumn);
+    setEdgeColor(kRightMarginColour);
+}
+
+void SourceEditor::configureBehaviour() {
+    setAutoIndent(true);
+    setBraceMatching(SloppyBraceMatch);
+    setOverwriteMode(false);
+    // Repaints of a whole page (scrolling, highlights) reuse the page's layout.
+    sendToEngine(*this, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    sendToEngine(*this, SCI_SETVIRTUALSPACEOPTIONS,
+                 SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
+    sendToEngine(*this, SCI_USEPOPUP, SC_POPUP_NEVER);
+    // The editor's key table replaces the engine's own bindings.
+    sendToEngine(*this, SCI_CLEARALLCMDKEYS);
+    // Tab moves the focus between controls, but moving it skips the editor.
+    setFocusPolicy(Qt::ClickFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setCursor(Qt::IBeamCursor);
+}
+
+void SourceEditor::applyTextFont() {
+    const QByteArray family = m_textFont.family().toUtf8();
+    const long size = std::lround(m_textFont.pointSizeF() * double{SC_FONT_SIZE_MULTIPLIER});
+    for (const int style : {int(STYLE_DEFAULT), 0, int(STYLE_BRACELIGHT), int(STYLE_BRACEBAD)}) {
+        sendTextToEngine(*this, SCI_STYLESETFONT, style, family.constData());
+        sendToEngine(*this, SCI_STYLESETSIZEFRACTIONAL, style, size);
+        sendToEngine(*this, SCI_STYLESETBOLD, style, m_textFont.bold() ? 1 : 0);
+    }
+    QWidget::setFont(m_textFont);
+}
+
+void SourceEditor::loadDocument(const DecodedDocument& document) {
+    m_loading = true;
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
+    sendToEngine(*this, SCI_CLEARALL);
+    m_changeMarks.clear();  // before the text comes: new lines copy the first line's state
+    setDocumentFormat(document.format);
+    // Room for edits up front: growing a large text later copies all of it
+    // while the old copy still exists.
+    const qsizetype size = document.editorBytes.size();
+    sendToEngine(*this, SCI_ALLOCATE, static_cast<long>(size + size / 16));
+    sendTextToEngine(*this, SCI_APPENDTEXT, size, document.editorBytes.constData());
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
+    sendToEngine(*this, SCI_EMPTYUNDOBUFFER);
+    sendToEngine(*this, SCI_SETSAVEPOINT);
+    sendToEngine(*this, SCI_GOTOPOS, 0);
+    sendToEngine(*this, SCI_CHOOSECARETX);
+    m_loading = false;
+    m_undoLimit.reset();
+    m_replaceHistory.clear();
+    m_markedModified = false;
+    m_wordHighlight.switchOff();
+    m_textChanged = true;
+    completeChange();
+}
+
+QByteArray SourceEditor::editorBytes() const {
+    return editorText().toByteArray();
+}
+
+QByteArrayView SourceEditor::editorText() const {
+    const auto* characters =
+        static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(characters, sendToEngine(*this, SCI_GETLENGTH));
+}
+
+const DocumentFormat& SourceEditor::documentFormat() const {
+    return m_format;
+}
+
+void SourceEditor::setDocumentFormat(const DocumentFormat& format) {
+    m_format = format;
+    sendToEngine(*this, SCI_SETEOLMODE, engineLineEnds(m_format.lineEnds));
+}
+
+void SourceEditor::clearDocument() {
+    loadDocument({QByteArray(), newDocumentFormat()});
+}
+
+void SourceEditor::replaceWholeText(const QByteArray& utf8Text) {
+    completeChange();
+    sendToEngine(*this, SCI_BEGINUNDOACTION);
+    sendToEngine(*this, SCI_TARGETWHOLEDOCUMENT);
+    sendTextToEngine(*this, SCI_REPLACETARGET, utf8Text.size(), utf8Text.constData());
+    sendToEngine(*this, SCI_ENDUNDOACTION);
+    completeChange();
+}
+
+long SourceEditor::replaceAll(QByteArrayView word, QByteArrayView replacement,
+                              ReplaceOptions options) {
+    completeChange();
+    if (isReadOnly()) {
+        return 0;
+    }
+    const QByteArrayView text = editorText();
+    const WordFinder finder(word, options, CharacterClasses::ofEngine(*this));
+    Replacements replacements(text, finder.findAll(text), word.size(), replacement);
+    const qsizetype count = replacements.count();
+    if (count == 0) {
+        return 0;
+    }
+    const bool wasModified = sendToEngine(*this, SCI_GETMODIFY) != 0;
+    performReplacements(replacements, ReplaceDirection::Do);
+    m_replaceHistory.forgetUndone();  // adding the undo action ends the redo history
+    const int token = m_replaceHistory.add(std::move(replacements));
+    sendToEngine(*this, SCI_ADDUNDOACTION, token, 0);  // a step of its own, never merged
+    m_undoLimit.recordEdit();
+    if (!wasModified) {
+        emit modificationChanged(true);  // the engine tells only of its own edits
+    }
+    completeChange();
+    return static_cast<long>(count);
+}
+
+// The replacements are made with the engine's history and notifications off:
+// the history would cost memory and each notification time for every one.
+void SourceEditor::performReplacements(const Replacements& replacements,
+                                       ReplaceDirection direction) {
+    const bool announce = QAccessible::isActive();
+    const QString textBefore = announce ? QString::fromUtf8(editorText()) : QString();
+    sendToEngine(*this, SCI_SETMODEVENTMASK, 0);
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
+    replacements.apply(*this, direction, [this](long position, QByteArrayView text) {
+        m_changeMarks.markInserted(position, text);
+    });
+    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
+    sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
+    if (announce) {
+        EditorAccessible::announceWholeTextChange(*this, textBefore);
+    }
+    m_textChanged = true;
+    m_wordHighlight.noteTextChange();
+}
+
+bool SourceEditor::isDocumentModified() const {
+    return m_markedModified || sendToEngine(*this, SCI_GETMODIFY) != 0;
+}
+
+void SourceEditor::setDocumentModified(bool modified) {
+    m_markedModified = modified;
+    if (!modified) {
+        sendToEngine(*this, SCI_SETSAVEPOINT);
+    }
+}
+
+void SourceEditor::markSaved() {
+    m_changeMarks.markAllSaved();
+    setDocumentModified(false);
+}
+
+int SourceEditor::fontPointSize() const {
+    return static_cast<int>(std::lround(m_textFont.pointSizeF()));
+}
+
+void SourceEditor::setFontPointSize(int points) {
+    m_textFont.setPointSize(points);
+    applyTextFont();
+}
+
+ChangeMark SourceEditor::changeMarkOfLine(int line) {
+    completeChange();
+    return m_changeMarks.markOf(line);
+}
+
+void SourceEditor::undo() {
+    completeChange();
+    if (m_undoLimit.canUndo() && sendToEngine(*this, SCI_CANUNDO) != 0) {
+        sendToEngine(*this, SCI_UNDO);
+        m_undoLimit.recordUndo();
+    }
+    completeChange();
+}
+
+void SourceEditor::redo() {
+    completeChange();
+    if (sendToEngine(*this, SCI_CANREDO) != 0) {
+        sendToEngine(*this, SCI_REDO);
+        m_undoLimit.recordRedo();
+    }
+    completeChange();
+}
+
+void SourceEditor::onEngineModification(int position, int type, const char* text, int length) {
+    if (m_loading) {
+        return;
+    }
+    m_changeMarks.beforeChange(position);
+    if (type & SC_PERFORMED_USER) {
+        m_undoLimit.recordEdit();
+        m_replaceHistory.forgetUndone();  // the edit ends the engine's redo history
+    }
+    if (QAccessible::isActive()) {
+        if (type & SC_MOD_BEFOREINSERT) {
+            EditorAccessible::announceInsert(*this, position,
+                                             QString::fromUtf8(QByteArrayView(text, length)));
+        } else {
+            EditorAccessible::announceRemoval(
+                *this, position,
+                QString::fromUtf8(engineTextRange(*this, position, position + length)));
+        }
+    }
+    m_textChanged = true;
+    m_wordHighlight.noteTextChange();
+    scheduleChangeCompletion();
+}
+
+// The engine ignores changes of the text while it tells of undoing or redoing
+// a replace-all: the change is made when the engine is done (see completeChange).
+void SourceEditor::noteReplaceUndoOrRedo(int type, int token) {
+    m_replaceHistory.noteUndoOrRedo(
+        token, type & SC_PERFORMED_UNDO ? ReplaceDirection::Undo : ReplaceDirection::Do);
+    scheduleChangeCompletion();
+}
+
+// Changes made outside the editor's own commands (drops, the engine's
+// messages) are completed once control is back in the event loop.
+void SourceEditor::scheduleChangeCompletion() {
+    if (!m_completionQueued) {
+        m_completionQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_completionQueued = false;
+            completeChange();
+        });
+    }
+}
+
+void SourceEditor::completeChange() {
+    m_changeMarks.completeChange();
+    m_replaceHistory.performNoted(
+        [this](const Replacements& replacements, ReplaceDirection direction) {
+            performReplacements(replacements, direction);
+        });
+    if (m_textChanged) {
+        m_textChanged = false;
+        m_gutter.updateLineNumberWidth();
+        emit documentChanged();
+    }
+}
+
+bool SourceEditor::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (claimsKey(*keyEvent)) {
+            keyEvent->accept();
+            return true;
+        }
+        // Not the engine's default claims: the window's shortcuts get the rest.
+        return QAbstractScrollArea::event(event);
+    }
+    return QsciScintilla::event(event);
+}
+
+bool SourceEditor::claimsKey(const QKeyEvent& event) const {
+    if (findKeyBinding(editorKeysOf(event)) != nullptr) {
+        return true;
+    }
+    const auto modifiers = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const bool typing = modifiers == Qt::NoModifier ||
+                        modifiers == (Qt::ControlModifier | Qt::AltModifier);  // AltGr
+    return typing && startsWithPrintable(event.text());
+}
+
+bool SourceEditor::focusNextPrevChild(bool next) {
+    // The engine keeps Tab for itself; here Tab belongs to the window.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+    const long lineBefore =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    const KeyBinding* binding = findKeyBinding(editorKeysOf(*event));
+    if (binding != nullptr) {
+        runCommand(*binding);
+        event->accept();
+    } else if (claimsKey(*event)) {
+        typeKey(*event);
+    } else {
+        event->ignore();  // Tab, unbound keys: the window's
+        return;
+    }
+    completeChange();
+    if (binding == nullptr || !isUndoOrRedo(*binding)) {
+        trimLeftLine(lineBefore);
+    }
+}
+
+// The engine drops a typed character from beyond the Basic Multilingual
+// Plane (a surrogate pair is not printable to it), but takes it as text an
+// input method commits.
+void SourceEditor::typeKey(QKeyEvent& event) {
+    if (!startsBeyondTheBasicPlane(event.text())) {
+        QsciScintilla::keyPressEvent(&event);
+        return;
+    }
+    QInputMethodEvent committed;
+    committed.setCommitString(event.text());
+    QsciScintilla::inputMethodEvent(&committed);
+    event.accept();
+}
+
+void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    QsciScintilla::inputMethodEvent(event);
+    completeChange();
+}
+
+// The engine makes X11's Ctrl+drag a column selection; here Alt+drag is, as
+// elsewhere, and Ctrl+click does nothing special.
+QMouseEvent SourceEditor::engineMouseEvent(const QMouseEvent& event) const {
+    Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::ControlModifier;
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    if (modifiers & Qt::AltModifier) {
+        modifiers = (modifiers & ~Qt::AltModifier) | Qt::ControlModifier;
+    }
+#endif
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(),
+                       event.globalPosition(), event.button(), event.buttons(), modifiers,
+                       event.pointingDevice());
+}
+
+void SourceEditor::mousePressEvent(QMouseEvent* event) {
+    const long lineBefore =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mousePressEvent(&mapped);
+    completeChange();
+    trimLeftLine(lineBefore);
+}
+
+void SourceEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mouseReleaseEvent(&mapped);
+    completeChange();
+}
+
+void SourceEditor::mouseMoveEvent(QMouseEvent* event) {
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mouseMoveEvent(&mapped);
+}
+
+void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent mapped = engineMouseEvent(*event);
+    QsciScintilla::mouseDoubleClickEvent(&mapped);
+}
+
+void SourceEditor::dropEvent(QDropEvent* event) {
+    QsciScintilla::dropEvent(event);
+    completeChange();
+}
+
+void SourceEditor::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();  // the editor has no context menu
+}
+
+void SourceEditor::paintEvent(QPaintEvent* event) {
+    QsciScintilla::paintEvent(event);
+    QPainter painter(viewport());
+    m_changeMarks.paint(painter, m_gutter.partRect(GutterPart::ChangeMarks, viewport()->height()));
+    m_gutter.paintSeparatorLine(painter, viewport()->height());
+}
+
+void SourceEditor::runCommand(const KeyBinding& binding) {
+    switch (binding.command) {
+        case EditorCommand::Engine:
+            runEngineCommand(binding.argument);
+            break;
+        case EditorCommand::Undo:
+            undo();
+            break;
+        case EditorCommand::Redo:
+            redo();
+            break;
+        case EditorCommand::InsertLineKeepCaret:
+            insertLineKeepingCaret();
+            break;
+        case EditorCommand::IndentBlock:
+            indentBlock(kBlockIndent);
+            break;
+        case EditorCommand::UnindentBlock:
+            indentBlock(-kBlockIndent);
+            break;
+        case EditorCommand::PageTop:
+        case EditorCommand::PageTopExtend:
+            moveToVisibleLine(false, binding.command == EditorCommand::PageTopExtend);
+            break;
+        case EditorCommand::PageBottom:
+        case EditorCommand::PageBottomExtend:
+            moveToVisibleLine(true, binding.command == EditorCommand::PageBottomExtend);
+            break;
+        case EditorCommand::ColumnToPageTop:
+            extendColumnTo(visibleLinePosition(false));
+            break;
+        case EditorCommand::ColumnToPageBottom:
+            extendColumnTo(visibleLinePosition(true));
+            break;
+        case EditorCommand::ColumnToTextStart:
+            extendColumnTo(0);
+            break;
+        case EditorCommand::ColumnToTextEnd:
+            extendColumnTo(sendToEngine(*this, SCI_GETLENGTH));
+            break;
+        case EditorCommand::MatchingBracket:
+            goToMatchingBracket();
+            break;
+        case EditorCommand::ToggleWordHighlight:
+            m_wordHighlight.toggleAtCaret();
+            break;
+        case EditorCommand::NormalSelectionMode:
+            setSelectionMode(SC_SEL_STREAM);
+            break;
+        case EditorCommand::ColumnSelectionMode:
+            setSelectionMode(SC_SEL_RECTANGLE);
+            break;
+        case EditorCommand::LineSelectionMode:
+            setSelectionMode(SC_SEL_LINES);
+            break;
+        case EditorCommand::GoToBookmark:
+            goToBookmark(binding.argument);
+            break;
+        case EditorCommand::SetBookmark:
+            setBookmark(binding.argument);
+            break;
+    }
+}
+
+void SourceEditor::runEngineCommand(int message) {
+    sendToEngine(*this, static_cast<unsigned int>(message));
+}
+
+void SourceEditor::insertLineKeepingCaret() {
+    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    sendTextToEngine(*this, SCI_INSERTTEXT, caret,
+                     lineEndText(sendToEngine(*this, SCI_GETEOLMODE)));
+}
+
+void SourceEditor::indentBlock(int columns) {
+    const long start = sendToEngine(*this, SCI_GETSELECTIONSTART);
+    const long end = sendToEngine(*this, SCI_GETSELECTIONEND);
+    const long firstLine = sendToEngine(*this, SCI_LINEFROMPOSITION, start);
+    long lastLine = sendToEngine(*this, SCI_LINEFROMPOSITION, end);
+    if (lastLine > firstLine && end == sendToEngine(*this, SCI_POSITIONFROMLINE, lastLine)) {
+        --lastLine;  // a selection ending at a line's start leaves that line alone
+    }
+    sendToEngine(*this, SCI_BEGINUNDOACTION);
+    for (long line = firstLine; line <= lastLine; ++line) {
+        const long indentation = sendToEngine(*this, SCI_GETLINEINDENTATION, line);
+        sendToEngine(*this, SCI_SETLINEINDENTATION, line, std::max(0L, indentation + columns));
+    }
+    sendToEngine(*this, SCI_ENDUNDOACTION);
+}
+
+long SourceEditor::visibleLinePosition(bool bottom) const {
+    long visibleLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
+    if (bottom) {
+        visibleLine += std::max(0L, sendToEngine(*this, SCI_LINESONSCREEN) - 1);
+    }
+    const long lastLine = sendToEngine(*this, SCI_GETLINECOUNT) - 1;
+    const long line = std::min(lastLine, sendToEngine(*this, SCI_DOCLINEFROMVISIBLE, visibleLine));
+    const long column = sendToEngine(*this, SCI_GETCOLUMN, sendToEngine(*this, SCI_GETCURRENTPOS));
+    return sendToEngine(*this, SCI_FINDCOLUMN, line, column);
+}
+
+void SourceEditor::moveToVisibleLine(bool bottom, bool extend) {
+    const long target = visibleLinePosition(bottom);
+    sendToEngine(*this, extend ? SCI_SETCURRENTPOS : SCI_GOTOPOS, target);
+    sendToEngine(*this, SCI_CHOOSECARETX);
+}
+
+void SourceEditor::extendColumnTo(long position) {
+    const bool rectangular = sendToEngine(*this, SCI_SELECTIONISRECTANGLE) != 0;
+    const long anchor = rectangular ? sendToEngine(*this, SCI_GETRECTANGULARSELECTIONANCHOR)
+                                    : sendToEngine(*this, SCI_GETANCHOR);
+    sendToEngine(*this, SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    sendToEngine(*this, SCI_SETRECTANGULARSELECTIONCARET, position);
+}
+
+void SourceEditor::goToMatchingBracket() {
+    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    long match = sendToEngine(*this, SCI_BRACEMATCH, caret, 0);
+    if (match < 0 && caret > 0) {
+        match = sendToEngine(*this, SCI_BRACEMATCH, caret - 1, 0);
+    }
+    if (match >= 0) {
+        sendToEngine(*this, SCI_GOTOPOS, match);
+        sendToEngine(*this, SCI_CHOOSECARETX);
+    }
+}
+
+void SourceEditor::setSelectionMode(int mode) {
+    sendToEngine(*this, SCI_SETSELECTIONMODE, mode);
+    if (mode == SC_SEL_STREAM && sendToEngine(*this, SCI_GETMOVEEXTENDSSELECTION) != 0) {
+        // Normal mode: caret keys move the caret again instead of extending.
+        sendToEngine(*this, SCI_SETSELECTIONMODE, mode);
+    }
+}
+
+void SourceEditor::setBookmark(int number) {
+    const long line =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    sendToEngine(*this, SCI_MARKERDELETEALL, number);
+    sendToEngine(*this, SCI_MARKERADD, line, number);
+}
+
+void SourceEditor::goToBookmark(int number) {
+    const long line = sendToEngine(*this, SCI_MARKERNEXT, 0, 1L << number);
+    if (line >= 0) {
+        sendToEngine(*this, SCI_GOTOLINE, line);
+    }
+}
+
+// Trailing blanks go when the caret leaves a line changed since the last save;
+// untouched lines keep theirs, so a file opened and saved comes back as it was.
+void SourceEditor::trimLeftLine(long previousLine) {
+    const long caretLine =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
+    if (previousLine == caretLine || previousLine >= sendToEngine(*this, SCI_GETLINECOUNT) ||
+        m_changeMarks.markOf(previousLine) != ChangeMark::Unsaved) {
+        return;
+    }
+    const long lineEnd = sendToEngine(*this, SCI_GETLINEENDPOSITION, previousLine);
+    const long blanksStart = trailingBlankStart(previousLine);
+    if (blanksStart < lineEnd) {
+        sendToEngine(*this, SCI_DELETERANGE, blanksStart, lineEnd - blanksStart);
+        completeChange();
+    }
+}
+
+long SourceEditor::trailingBlankStart(long line) const {
+    const long lineStart = sendToEngine(*this, SCI_POSITIONFROMLINE, line);
+    long position = sendToEngine(*this, SCI_GETLINEENDPOSITION, line);
+    while (position > lineStart && isBlank(sendToEngine(*this, SCI_GETCHARAT, position - 1))) {
+        --position;
+    }
+    return position;
+}

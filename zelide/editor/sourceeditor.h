@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The source editor: a QsciScintilla with the program's fixed settings, the
+// five-part gutter, change marks, the key table and byte-exact document I/O.
+
+#include <Qsci/qsciscintilla.h>
+
+#include "core/documentfile.h"
+#include "editor/display/changemarks.h"
+#include "editor/display/editorgutter.h"
+#include "editor/display/editorwordhighlight.h"
+#include "editor/editing/editorkeys.h"
+#include "editor/editing/editorreplace.h"
+#include "editor/editing/editorundolimit.h"
+
+class SourceEditor : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    static constexpr int kUndoLimit = 1024;
+    static constexpr int kBlockIndent = 2;
+    static constexpr int kRightMarginColumn = 80;
+    static constexpr int kTabWidth = 4;
+
+    explicit SourceEditor(QWidget* parent = nullptr);
+
+    // Replaces the whole text with a document; undo history and change marks
+    // are emptied and the document is not modified.
+    void loadDocument(const DecodedDocument& document);
+    // The text in UTF-8 (NUL bytes included), without the BOM.
+    QByteArray editorBytes() const;
+    // The same without a copy; valid until the text changes.
+    QByteArrayView editorText() const;
+    const DocumentFormat& documentFormat() const;
+    // How the text is written from now on (after a save in another encoding).
+    void setDocumentFormat(const DocumentFormat& format);
+
+    // No text, no undo history, no marks, not modified, a new document's format.
+    void clearDocument();
+    // Replaces the whole text as one undoable step (UTF-8 bytes).
+    void replaceWholeText(const QByteArray& utf8Text);
+    // Replaces every occurrence of the word, as the engine's search finds
+    // them in the text as it is now, left to right, as one undoable step;
+    // the caret stays with the text around it. Returns how many; none makes
+    // no step.
+    long replaceAll(QByteArrayView word, QByteArrayView replacement, ReplaceOptions options);
+
+    bool isDocumentModified() const;
+    // Can also mark an unchanged text as modified.
+    void setDocumentModified(bool modified);
+    // After the document was written: not modified, changed lines turn to
+    // their "saved" mark.
+    void markSaved();
+
+    int fontPointSize() const;
+    void setFontPointSize(int points);
+
+    ChangeMark changeMarkOfLine(int line);
+    bool isWordHighlightOn() const { return m_wordHighlight.isOn(); }
+
+    // Undo stops after kUndoLimit steps in a row.
+    void undo() override;
+    void redo() override;
+
+signals:
+    // Every change of the text (textChanged() is not sent: see the source),
+    // once the editor's command that made it is done; a change made through
+    // the engine's messages is reported when control is back in the event loop.
+    void documentChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void useDocumentWithoutStyles();
+    void configureText();
+    void configureBehaviour();
+    void onEngineModification(int position, int type, const char* text, int length);
+    void noteReplaceUndoOrRedo(int type, int token);
+    void performReplacements(const Replacements& replacements, ReplaceDirection direction);
+    void scheduleChangeCompletion();
+    void completeChange();
+
+    bool claimsKey(const QKeyEvent& event) const;
+    void typeKey(QKeyEvent& event);
+    void runCommand(const KeyBinding& binding);
+    void runEngineCommand(int message);
+    void insertLineKeepingCaret();
+    void indentBlock(int columns);
+    void moveToVisibleLine(bool bottom, bool extend);
+    void extendColumnTo(long position);
+    long visibleLinePosition(bool bottom) const;
+    void goToMatchingBracket();
+    void setSelectionMode(int mode);
+    void setBookmark(int number);
+    void goToBookmark(int number);
+    void trimLeftLine(long previousLine);
+    long trailingBlankStart(long line) const;
+    QMouseEvent engineMouseEvent(const QMouseEvent& event) const;
+    void applyTextFont();
+
+    QFont m_textFont;
+    DocumentFormat m_format;
+    ChangeMarks m_changeMarks;
+    EditorGutter m_gutter;
+    EditorWordHighlight m_wordHighlight;
+    EditorUndoLimit m_undoLimit{kUndoLimit};
+    ReplaceHistory m_replaceHistory;
+    bool m_markedModified = false;
+    bool m_loading = false;
+    bool m_textChanged = false;
+    bool m_completionQueued = false;
+};

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/desktop.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <QDesktopServices>
+#include <QUrl>
+#else
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/openercommand.h"
+#endif
+
+#ifdef Q_OS_WIN
+void QtDesktop::openDocument(const QString& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+#else
+namespace {
+
+bool hasDisplay() {
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+}  // namespace
+
+void QtDesktop::openDocument(const QString& file) {
+    const OpenerSurroundings surroundings{
+        [](const QString& name) { return QStandardPaths::findExecutable(name); },
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zelbatch")),
+        hasDisplay()};
+    const std::optional<OpenerCommand> command = openerCommandFor(file, surroundings);
+    if (!command) {
+        return;
+    }
+    // Detached, so the IDE never waits and leaves no child behind; without a
+    // terminal a batch file's pause finds no input and does not hold it up.
+    QProcess opener;
+    opener.setProgram(command->program);
+    opener.setArguments(command->arguments);
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    opener.startDetached();
+}
+#endif
+
+QString QtDesktop::currentDirectory() const {
+    return QDir::toNativeSeparators(QDir::currentPath());
+}
+
+QString QtDesktop::setCurrentDirectory(const QString& folder) {
+    // std::filesystem, unlike QDir::setCurrent, tells why it failed.
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::path(folder.toStdU16String()), error);
+    return error ? QString::fromLocal8Bit(error.message()) : QString();
+}
+
+void QtDesktop::pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtDesktop::copyFile(const QString& source, const QString& target) {
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        return false;
+    }
+    return QFile::copy(source, target);
+}
