@@ -4,9 +4,12 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
 
 #include "core/pathnames.h"
 #include "core/settingsfile.h"
+#include "core/windowplacement.h"
 #include "editor/sourceeditor.h"
 #include "platform/desktop.h"
 #include "ui_mainwindow.h"
@@ -26,6 +29,9 @@ constexpr int designLeft = 298;
 constexpr int designTop = 86;
 constexpr int designEditorPane = 576;
 constexpr int designMessagePane = 142;
+// What a window manager's frame is taken to add before the window is shown
+// and the real frame is known: a title bar and thin borders.
+constexpr QMargins assumedFrame(4, 30, 4, 4);
 
 // msg with name in place of its "%s".
 QString withName(const QString& msg, const QString& name) {
@@ -74,7 +80,10 @@ TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
     OpenDialog.filter = property("OpenDialogFilter").toString();
     SaveDialog.filter = property("SaveDialogFilter").toString();
     OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
+    addMenuKeys();
     FormCreate();
+    // Keys typed as soon as the window appears go into the program.
+    ui->editWin->setFocus();
 }
 
 TTMainForm::~TTMainForm() = default;
@@ -87,11 +96,30 @@ QListWidget* TTMainForm::errorListBox() const {
     return ui->errorListBox;
 }
 
+// The design's place and size where the screen has room for them; on a
+// smaller screen (or a large scale factor) the window is fitted to it, and
+// the message list keeps its share of the work area.
 void TTMainForm::applyDesignGeometry() {
+    const int menuHeight = ui->MainMenu1->sizeHint().height();
     // The form gives the client area's size; the menu bar comes on top of it.
-    resize(width(), height() + ui->MainMenu1->sizeHint().height());
-    move(designLeft, designTop);
-    ui->PairSplitter1->setSizes({designEditorPane, designMessagePane});
+    const QSize designClient(width(), height() + menuHeight);
+    const WindowPlacement placement = placeWindow(QPoint(designLeft, designTop), designClient,
+                                                  screen()->availableGeometry(), assumedFrame);
+    resize(placement.clientSize);
+    move(placement.framePosition);
+    const int aroundPanes =
+        menuHeight + ui->Panel1->minimumHeight() + ui->PairSplitter1->handleWidth();
+    ui->PairSplitter1->setSizes(
+        {designEditorPane, messagePaneHeight(designMessagePane, designClient.height() - aroundPanes,
+                                             placement.clientSize.height() - aroundPanes)});
+}
+
+// The menus from the keyboard: Alt with a menu's first letter (the form's
+// captions), and F10 as on other desktops.
+void TTMainForm::addMenuKeys() {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this,
+            [this] { ui->MainMenu1->setActiveAction(ui->MainMenu1->actions().constFirst()); });
 }
 
 void TTMainForm::FormCreate() {

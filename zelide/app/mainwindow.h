@@ -111,6 +111,7 @@ private:
     void FormCreate();
     void FormCloseQuery(bool& CanClose);
     void applyDesignGeometry();
+    void addMenuKeys();
     void loadSettings();
     void saveSettings();
     bool holdsUnsavedWork() const;

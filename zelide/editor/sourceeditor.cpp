@@ -490,7 +490,7 @@ void SourceEditor::paintEvent(QPaintEvent* event) {
 void SourceEditor::runCommand(const KeyBinding& binding) {
     switch (binding.command) {
         case EditorCommand::Engine:
-            runEngineCommand(binding.argument);
+            runMoveInSelectionMode(binding.argument);
             break;
         case EditorCommand::Undo:
             undo();
@@ -534,13 +534,13 @@ void SourceEditor::runCommand(const KeyBinding& binding) {
             m_wordHighlight.toggleAtCaret();
             break;
         case EditorCommand::NormalSelectionMode:
-            setSelectionMode(SC_SEL_STREAM);
+            setSelectionMode(SelectionMode::Normal);
             break;
         case EditorCommand::ColumnSelectionMode:
-            setSelectionMode(SC_SEL_RECTANGLE);
+            setSelectionMode(SelectionMode::Column);
             break;
         case EditorCommand::LineSelectionMode:
-            setSelectionMode(SC_SEL_LINES);
+            setSelectionMode(SelectionMode::Lines);
             break;
         case EditorCommand::GoToBookmark:
             goToBookmark(binding.argument);
@@ -614,12 +614,66 @@ void SourceEditor::goToMatchingBracket() {
     }
 }
 
-void SourceEditor::setSelectionMode(int mode) {
-    sendToEngine(*this, SCI_SETSELECTIONMODE, mode);
-    if (mode == SC_SEL_STREAM && sendToEngine(*this, SCI_GETMOVEEXTENDSSELECTION) != 0) {
-        // Normal mode: caret keys move the caret again instead of extending.
-        sendToEngine(*this, SCI_SETSELECTIONMODE, mode);
+// Caret keys move the caret in every mode: the engine's second call turns
+// off the extending that its first one turns on. Line mode leaves an empty
+// selection empty, so that typing right after it replaces no line.
+void SourceEditor::setSelectionMode(SelectionMode mode) {
+    m_selectionMode = mode;
+    const bool selectsNothing = sendToEngine(*this, SCI_GETSELECTIONEMPTY) != 0;
+    const int engineMode =
+        mode == SelectionMode::Lines && selectsNothing ? SC_SEL_STREAM : engineSelectionMode(mode);
+    sendToEngine(*this, SCI_SETSELECTIONMODE, engineMode);
+    if (sendToEngine(*this, SCI_GETMOVEEXTENDSSELECTION) != 0) {
+        sendToEngine(*this, SCI_SETSELECTIONMODE, engineMode);
     }
+}
+
+// In column and line mode, the keys that extend a selection extend a column
+// block or whole lines, and deleting a selection of lines takes their line
+// ends with them.
+void SourceEditor::runMoveInSelectionMode(int message) {
+    if (m_selectionMode == SelectionMode::Column) {
+        runEngineCommand(columnExtendingMove(message).value_or(message));
+        return;
+    }
+    if (m_selectionMode == SelectionMode::Lines) {
+        if (const std::optional<int> move = plainMove(message)) {
+            extendWholeLines(*move);
+            return;
+        }
+        if (deletesSelection(message) && sendToEngine(*this, SCI_GETSELECTIONEMPTY) == 0) {
+            deleteSelectedLines();
+            return;
+        }
+    }
+    runEngineCommand(message);
+}
+
+// The engine extends whole lines on a plain move while its lines mode
+// extends; the mode is set again around the move to turn that on and off.
+void SourceEditor::extendWholeLines(int plainMove) {
+    sendToEngine(*this, SCI_SETSELECTIONMODE, SC_SEL_LINES);
+    runEngineCommand(plainMove);
+    sendToEngine(*this, SCI_SETSELECTIONMODE, SC_SEL_LINES);
+}
+
+void SourceEditor::deleteSelectedLines() {
+    const long firstLine =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETSELECTIONSTART));
+    const long lastLine =
+        sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETSELECTIONEND));
+    const long length = sendToEngine(*this, SCI_GETLENGTH);
+    long from = sendToEngine(*this, SCI_POSITIONFROMLINE, firstLine);
+    long to = length;
+    if (lastLine + 1 < sendToEngine(*this, SCI_GETLINECOUNT)) {
+        to = sendToEngine(*this, SCI_POSITIONFROMLINE, lastLine + 1);
+    } else if (firstLine > 0) {
+        // The last line has no line end of its own: take the one before it.
+        from = sendToEngine(*this, SCI_GETLINEENDPOSITION, firstLine - 1);
+    }
+    sendToEngine(*this, SCI_DELETERANGE, from, to - from);
+    sendToEngine(*this, SCI_GOTOPOS, from);
+    sendToEngine(*this, SCI_CHOOSECARETX);
 }
 
 void SourceEditor::setBookmark(int number) {

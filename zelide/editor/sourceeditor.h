@@ -13,6 +13,7 @@
 #include "editor/editing/editorkeys.h"
 #include "editor/editing/editorreplace.h"
 #include "editor/editing/editorundolimit.h"
+#include "editor/editing/selectionmodes.h"
 
 class SourceEditor : public QsciScintilla {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
     void setFontPointSize(int points);
 
     ChangeMark changeMarkOfLine(int line);
+    // Set by Ctrl+Shift+N, C and L.
+    SelectionMode selectionMode() const { return m_selectionMode; }
     bool isWordHighlightOn() const { return m_wordHighlight.isOn(); }
 
     // Undo stops after kUndoLimit steps in a row.
@@ -102,7 +105,10 @@ private:
     void extendColumnTo(long position);
     long visibleLinePosition(bool bottom) const;
     void goToMatchingBracket();
-    void setSelectionMode(int mode);
+    void setSelectionMode(SelectionMode mode);
+    void runMoveInSelectionMode(int message);
+    void extendWholeLines(int plainMove);
+    void deleteSelectedLines();
     void setBookmark(int number);
     void goToBookmark(int number);
     void trimLeftLine(long previousLine);
@@ -117,6 +123,7 @@ private:
     EditorWordHighlight m_wordHighlight;
     EditorUndoLimit m_undoLimit{kUndoLimit};
     ReplaceHistory m_replaceHistory;
+    SelectionMode m_selectionMode = SelectionMode::Normal;
     bool m_markedModified = false;
     bool m_loading = false;
     bool m_textChanged = false;

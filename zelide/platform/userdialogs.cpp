@@ -2,10 +2,13 @@
 #include "platform/userdialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -56,11 +59,40 @@ QString startPath(const FileDialogSetup& setup) {
                                     : QDir(setup.initialDir).filePath(setup.fileName);
 }
 
-std::optional<QString> chosenPath(const QString& path) {
-    if (path.isEmpty()) {
+// The dialog's own file-type list drops repeated blanks from the filters;
+// they are shown as the form writes them.
+void showFiltersAsWritten(QFileDialog& dialog, const QString& filter) {
+    auto* fileTypes = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (fileTypes == nullptr) {
+        return;  // the platform's own dialog, which shows them as they are
+    }
+    const QStringList written = filter.split(QStringLiteral(";;"));
+    for (int i = 0; i < fileTypes->count() && i < written.size(); ++i) {
+        fileTypes->setItemText(i, written[i]);
+    }
+}
+
+std::optional<QString> chooseFile(QFileDialog::AcceptMode mode, const FileDialogSetup& setup) {
+    QFileDialog dialog(QApplication::activeWindow(), setup.title, startPath(setup), setup.filter);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    showFiltersAsWritten(dialog, setup.filter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+// Wide enough for the whole title beside the title bar's icon and buttons,
+// and for a command line of some length.
+int inputBoxWidth(const QWidget& box, const QString& title) {
+    const QFontMetrics metrics = box.fontMetrics();
+    const int titleBar = metrics.horizontalAdvance(title) + 6 * metrics.height();
+    return std::max(titleBar, 50 * metrics.averageCharWidth());
 }
 
 }  // namespace
@@ -82,23 +114,25 @@ void QtUserDialogs::showMessage(MessageKind kind, const QString& title, const QS
 }
 
 std::optional<QString> QtUserDialogs::chooseFileToOpen(const FileDialogSetup& setup) {
-    return chosenPath(QFileDialog::getOpenFileName(QApplication::activeWindow(), setup.title,
-                                                   startPath(setup), setup.filter));
+    return chooseFile(QFileDialog::AcceptOpen, setup);
 }
 
 std::optional<QString> QtUserDialogs::chooseFileToSave(const FileDialogSetup& setup) {
-    return chosenPath(QFileDialog::getSaveFileName(QApplication::activeWindow(), setup.title,
-                                                   startPath(setup), setup.filter, nullptr,
-                                                   QFileDialog::DontConfirmOverwrite));
+    return chooseFile(QFileDialog::AcceptSave, setup);
 }
 
 std::optional<QString> QtUserDialogs::askText(const QString& title, const QString& prompt,
                                               const QString& text) {
-    bool accepted = false;
-    QString edited = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                           QLineEdit::Normal, text, &accepted);
-    if (!accepted) {
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(text);
+    // The box's own layout sets its width from what it holds.
+    if (auto* line = box.findChild<QLineEdit*>()) {
+        line->setMinimumWidth(inputBoxWidth(box, title));
+    }
+    if (box.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return edited;
+    return box.textValue();
 }

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <vector>
@@ -92,15 +93,16 @@ struct MenuCase {
     std::vector<MenuItemCase> items;
 };
 
+// A menu's title carries its access key, the first letter, before which "&" stands.
 TEST_F(WindowTest, MenusHoldTheirItemsInOrderWithCaptionsAndShortcuts) {
     const std::vector<MenuCase> menus = {
-        {"File",
+        {"&File",
          {{"newFileClick", "New Program...", ""},
-          {"openMenuItem", "Open...", ""},
-          {"saveMenuItem", "Save", ""},
+          {"openMenuItem", "Open...", "Ctrl+O"},
+          {"saveMenuItem", "Save", "Ctrl+S"},
           {"saveAsMenuItem", "Save As...", ""},
           {"exitMenuItem", "Exit", ""}}},
-        {"Edit",
+        {"&Edit",
          {{"cutMenuItem", "Cut  Ctrl+x", "Ctrl+X"},
           {"copyMenuItem", "Copy  Ctrl+c", "Ctrl+C"},
           {"pasteMenuItem", "Paste  Ctrl+v", "Ctrl+V"},
@@ -108,14 +110,14 @@ TEST_F(WindowTest, MenusHoldTheirItemsInOrderWithCaptionsAndShortcuts) {
           {"replaceMenuItem", "Replace  Ctrl+r", "Ctrl+R"},
           {"undoMenuItem", "Undo", ""},
           {"selectAllMenu", "Select All", ""}}},
-        {"Tools",
+        {"&Tools",
          {{"setCommandLineArgsClick", "Set Command-Line Args...", ""},
           {"showCommLineArgsMenu", "Show Command-Line Args", ""},
           {"biggerTextmenuItem", "Bigger Text", ""},
           {"smallerTextMenuItem", "Smaller Text", ""},
           {"ChooseZelInterp", "Choose Zelmar System", ""},
           {"ShowChosenInterp", "Show Chosen System", ""}}},
-        {"Help", {{"helpMenuItem", "Help...", ""}}}};
+        {"&Help", {{"helpMenuItem", "Help...", ""}}}};
     TTMainForm& window = start();
     const QList<QAction*> bar = formControl<QMenuBar>(window, "MainMenu1")->actions();
     ASSERT_EQ(bar.size(), qsizetype(menus.size()));
@@ -184,6 +186,26 @@ TEST_F(WindowTest, GrowingTheWindowGrowsTheWorkAreaAndTheButtonBarsWidth) {
     const QList<int> after = formControl<QSplitter>(window, "PairSplitter1")->sizes();
     EXPECT_EQ(after[0], before[0] + 120);
     EXPECT_EQ(after[1], before[1]);
+}
+
+// Also run with a scale factor that leaves the design no room (see CMakeLists.txt).
+class WindowOnScreen : public WindowTest {};
+
+TEST_F(WindowOnScreen, FitsTheAvailableAreaAndKeepsTheShareOfTheMessageList) {
+    TTMainForm& window = start();
+    showActive();
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry())) << "outside the screen";
+
+    const QSize client = formControl<QWidget>(window, "clientArea")->size();
+    if (client.height() < 723) {
+        // Fitted to a small screen: the message list keeps its share.
+        const QList<int> panes = formControl<QSplitter>(window, "PairSplitter1")->sizes();
+        const double share = double(panes[1]) / double(panes[0] + panes[1]);
+        EXPECT_NEAR(share, 142.0 / (723 - 24 - 4), 0.01);
+    } else {
+        EXPECT_EQ(client, QSize(745, 723));
+    }
 }
 
 }  // namespace

@@ -162,20 +162,97 @@ protected:
 
 TEST_F(EditorKeyState, SelectionModes) {
     load("abc\ndef\n");
+    send(Sci::SCI_SETSEL, 1, 5);
     const struct {
         Qt::Key key;
-        long mode;
-    } modes[] = {{Qt::Key_C, Sci::SC_SEL_RECTANGLE},
-                 {Qt::Key_L, Sci::SC_SEL_LINES},
-                 {Qt::Key_N, Sci::SC_SEL_STREAM}};
+        SelectionMode mode;
+        long engineMode;
+    } modes[] = {{Qt::Key_C, SelectionMode::Column, Sci::SC_SEL_RECTANGLE},
+                 {Qt::Key_L, SelectionMode::Lines, Sci::SC_SEL_LINES},
+                 {Qt::Key_N, SelectionMode::Normal, Sci::SC_SEL_STREAM}};
     for (const auto& mode : modes) {
         QTest::keyClick(&m_editor, mode.key, kCtrlShift);
-        EXPECT_EQ(send(Sci::SCI_GETSELECTIONMODE), mode.mode);
+        EXPECT_EQ(m_editor.selectionMode(), mode.mode);
+        EXPECT_EQ(send(Sci::SCI_GETSELECTIONMODE), mode.engineMode);
+        EXPECT_EQ(send(Sci::SCI_GETMOVEEXTENDSSELECTION), 0);
     }
-    EXPECT_EQ(send(Sci::SCI_GETMOVEEXTENDSSELECTION), 0);
     QTest::keyClick(&m_editor, Qt::Key_Right);
     EXPECT_TRUE(send(Sci::SCI_GETSELECTIONEMPTY));
 }
+
+TEST_F(EditorKeyState, LineModeSelectsNoLineUntilAKeyExtendsTheSelection) {
+    load("abc\ndef\n");
+    send(Sci::SCI_GOTOPOS, 5);
+    QTest::keyClick(&m_editor, Qt::Key_L, kCtrlShift);
+    EXPECT_TRUE(send(Sci::SCI_GETSELECTIONEMPTY));
+    QTest::keyClick(&m_editor, Qt::Key_X);
+    EXPECT_EQ(m_editor.editorBytes(), "abc\ndxef\n");
+    QTest::keyClick(&m_editor, Qt::Key_Delete);
+    EXPECT_EQ(m_editor.editorBytes(), "abc\ndxf\n");
+}
+
+TEST_F(EditorKeyState, InColumnModeShiftArrowsExtendAColumnAndPlainArrowsMove) {
+    load("abc\ndef\nghi\n");
+    send(Sci::SCI_GOTOPOS, 1);
+    QTest::keyClick(&m_editor, Qt::Key_C, kCtrlShift);
+    QTest::keyClick(&m_editor, Qt::Key_Down, kShift);
+    QTest::keyClick(&m_editor, Qt::Key_Right, kShift);
+    EXPECT_TRUE(send(Sci::SCI_SELECTIONISRECTANGLE));
+    EXPECT_EQ(send(Sci::SCI_GETSELECTIONS), 2);
+    QTest::keyClick(&m_editor, Qt::Key_Delete);
+    EXPECT_EQ(m_editor.editorBytes(), "ac\ndf\nghi\n");
+    QTest::keyClick(&m_editor, Qt::Key_Right);
+    EXPECT_TRUE(send(Sci::SCI_GETSELECTIONEMPTY));
+    QTest::keyClick(&m_editor, Qt::Key_Up, kShift);
+    EXPECT_TRUE(send(Sci::SCI_SELECTIONISRECTANGLE));
+}
+
+struct LineModeCase {
+    const char* name;
+    const char* text;
+    long caret;
+    std::vector<Keystroke> selecting;
+    const char* afterDelete;
+};
+
+void PrintTo(const LineModeCase& lineCase, std::ostream* out) {
+    *out << lineCase.name;
+}
+
+class LineMode : public EditorKeyState, public ::testing::WithParamInterface<LineModeCase> {};
+
+TEST_P(LineMode, ShiftKeysSelectWholeLinesAndDeleteRemovesThem) {
+    const LineModeCase& c = GetParam();
+    load(c.text);
+    send(Sci::SCI_GOTOPOS, c.caret);
+    QTest::keyClick(&m_editor, Qt::Key_L, kCtrlShift);
+    for (const Keystroke& keystroke : c.selecting) {
+        QTest::keyClick(&m_editor, keystroke.key, keystroke.modifiers);
+    }
+    QTest::keyClick(&m_editor, Qt::Key_Delete);
+    EXPECT_EQ(m_editor.editorBytes(), c.afterDelete);
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineMode,
+    ::testing::Values(
+        LineModeCase{
+            "TwoLinesDown", "one\ntwo\nthree\nfour\n", 5, {{Qt::Key_Down, kShift}}, "one\nfour\n"},
+        LineModeCase{"OneLineByShiftRight",
+                     "one\ntwo\nthree\n",
+                     4,
+                     {{Qt::Key_Right, kShift}},
+                     "one\nthree\n"},
+        LineModeCase{"AllLinesUpwards",
+                     "one\ntwo\nthree\n",
+                     9,
+                     {{Qt::Key_Up, kShift}, {Qt::Key_Up, kShift}},
+                     ""},
+        LineModeCase{"LastLineWithoutLineEnd", "one\ntwo", 5, {{Qt::Key_End, kShift}}, "one"},
+        LineModeCase{"CrLfLines", "a\r\nb\r\nc\r\n", 3, {{Qt::Key_Down, kShift}}, "a\r\n"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EditorKeyState, AltShiftArrowsSelectAColumn) {
     load("abc\ndef\nghi\n");

@@ -5,8 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -134,5 +139,62 @@ TEST(RealInputBox, GivesTheEditedTextOnOkAndNothingOnCancel) {
     EXPECT_EQ(dialogs.askText(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("old")),
               std::nullopt);
 }
+
+TEST(RealInputBox, IsWideEnoughForItsWholeTitle) {
+    const QString title = QStringLiteral("Enter Command-Line Args");
+    int width = 0;
+    int titleWidth = 0;
+    answerWhenShown<QInputDialog>([&](QInputDialog& box) {
+        width = box.width();
+        titleWidth = box.fontMetrics().horizontalAdvance(title);
+        box.reject();
+    });
+    QtUserDialogs().askText(title, QStringLiteral("Enter command-line args"), QString());
+    // Beside the title: the title bar's icon and its three buttons.
+    EXPECT_GE(width, titleWidth + 4 * QFontMetrics(QApplication::font()).height());
+}
+
+struct SeenFileDialog {
+    QString fileType;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+};
+
+class RealFileDialog : public ::testing::TestWithParam<QFileDialog::AcceptMode> {
+protected:
+    std::optional<QString> choose(const FileDialogSetup& setup) {
+        QtUserDialogs dialogs;
+        return GetParam() == QFileDialog::AcceptOpen ? dialogs.chooseFileToOpen(setup)
+                                                     : dialogs.chooseFileToSave(setup);
+    }
+};
+
+TEST_P(RealFileDialog, ShowsTheFilterAsWrittenAndGivesTheChosenFile) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("demo.zel"));
+    QFile(file).open(QIODevice::WriteOnly);
+    SeenFileDialog seen;
+    answerWhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        seen.fileType =
+            dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+        seen.mode = dialog.acceptMode();
+        dialog.selectFile(file);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const std::optional<QString> chosen =
+        choose({QString(), QStringLiteral("Zel files  (*.zel)"), folder.path(), QString()});
+    EXPECT_EQ(seen.fileType, QStringLiteral("Zel files  (*.zel)"));
+    EXPECT_EQ(seen.mode, GetParam());
+    EXPECT_EQ(chosen, std::optional<QString>(QDir::toNativeSeparators(file)));
+
+    answerWhenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(choose({}), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RealFileDialog,
+                         ::testing::Values(QFileDialog::AcceptOpen, QFileDialog::AcceptSave),
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param == QFileDialog::AcceptOpen ? "Open"
+                                                                                          : "Save");
+                         });
 
 }  // namespace

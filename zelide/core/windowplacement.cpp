@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/windowplacement.h"
+
+#include <algorithm>
+
+namespace {
+
+// The start of a span of `length` within [first, first + room), as near to
+// `wanted` as it can be.
+int fitSpan(int wanted, int length, int first, int room) {
+    return std::clamp(wanted, first, std::max(first, first + room - length));
+}
+
+}  // namespace
+
+WindowPlacement placeWindow(QPoint designPosition, QSize designClientSize, const QRect& available,
+                            const QMargins& frame) {
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize client = designClientSize.boundedTo(room.expandedTo(QSize(1, 1)));
+    const QSize withFrame = client.grownBy(frame);
+    return {{fitSpan(designPosition.x(), withFrame.width(), available.left(), available.width()),
+             fitSpan(designPosition.y(), withFrame.height(), available.top(), available.height())},
+            client};
+}
+
+int messagePaneHeight(int designMessagePane, int designPaneTotal, int paneTotal) {
+    if (paneTotal >= designPaneTotal || designPaneTotal <= 0) {
+        return designMessagePane;
+    }
+    const long long share = static_cast<long long>(designMessagePane) * std::max(paneTotal, 0);
+    return static_cast<int>((share + designPaneTotal / 2) / designPaneTotal);
+}
