@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <system_error>
 
 #include "desktop_open.h"
 #include "file_io.h"
 #include "platform_args.h"
+#include "platform_files.h"
 
 namespace zel {
 
@@ -38,14 +41,25 @@ std::string GETPARAMS(const ConsoleTexts& texts, const std::vector<std::string>&
     return P1;
 }
 
+namespace {
+
+int failedWith(const ConsoleTexts& texts, const char* reason) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(texts.programName.size()),
+                 texts.programName.data(), reason);
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
 int runConsoleProgram(const ConsoleTexts& texts, const std::function<void()>& work) {
+    platform::keepFileSizeLimitFromEndingTheProgram();
     try {
         work();
         return EXIT_SUCCESS;
-    } catch (const FileError& failure) {
-        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(texts.programName.size()),
-                     texts.programName.data(), failure.what());
-        return EXIT_FAILURE;
+    } catch (const std::bad_alloc&) {
+        return failedWith(texts, "out of memory");
+    } catch (const std::exception& failure) {
+        return failedWith(texts, failure.what());
     }
 }
 

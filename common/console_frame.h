@@ -34,8 +34,8 @@ std::string GETPARAMS(const ConsoleTexts& texts, const std::vector<std::string>&
 // The result file's path in the working directory, as ".\name" would be.
 std::filesystem::path resultFileInWorkingDirectory(const ConsoleTexts& texts);
 
-// Runs a program's main work; a FileError ends it with status 1 and one line
-// on standard error naming the file and the reason.
+// Runs a program's main work. A failure ends it with status 1 and one line on
+// standard error: a FileError's names the file and the system's reason.
 int runConsoleProgram(const ConsoleTexts& texts, const std::function<void()>& work);
 
 }  // namespace zel

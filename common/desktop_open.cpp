@@ -50,6 +50,10 @@ void openWithDesktop(const std::filesystem::path& file) {
     char opener[] = "xdg-open";
 #endif
     std::string target = file.string();
+    // A relative path that begins with a minus would be read as an option.
+    if (target.starts_with('-')) {
+        target = (std::filesystem::path(".") / file).string();
+    }
     char* const arguments[] = {opener, target.data(), nullptr};
 
     // Detached in a session of its own with its output discarded, so the

@@ -2,111 +2,90 @@
 #include "file_io.h"
 
 #include <array>
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <random>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "platform_files.h"
 #include "side_by_side.h"
 
 namespace zel {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-FileHandle openFile(const std::filesystem::path& file, bool forWriting) {
-#ifdef _WIN32
-    return FileHandle(_wfopen(file.c_str(), forWriting ? L"wb" : L"rb"));
-#else
-    return FileHandle(std::fopen(file.c_str(), forWriting ? "wb" : "rb"));
-#endif
-}
-
 [[noreturn]] void fail(std::string_view verb, const std::filesystem::path& file,
-                       const std::string& reason) {
-    throw FileError("cannot " + std::string(verb) + " '" + displayName(file) + "': " + reason);
+                       const std::error_code& error) {
+    throw FileError("cannot " + std::string(verb) + " '" + displayName(file) +
+                    "': " + error.message());
 }
 
-[[noreturn]] void fail(std::string_view verb, const std::filesystem::path& file, int error) {
-    fail(verb, file, std::generic_category().message(error));
+void failOnError(std::string_view verb, const std::filesystem::path& file,
+                 const std::error_code& error) {
+    if (error) {
+        fail(verb, file, error);
+    }
 }
 
-// Below this size a file is read in one part.
+// Below this size a regular file is read in one part.
 constexpr std::size_t sizeWorthReadingInParts = std::size_t{16} << 20;
+// Small enough to stay in the processor's cache while it is worked on.
+constexpr std::size_t pieceSize = std::size_t{256} << 10;
 
-bool seekTo(std::FILE* in, std::uint64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(in, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
-FileHandle openForReading(const std::filesystem::path& file, std::uint64_t offset) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        fail("read", file, EISDIR);
-    }
-    errno = 0;
-    FileHandle in = openFile(file, false);
-    if (!in) {
-        fail("read", file, errno ? errno : EIO);
-    }
-    if (offset != 0 && !seekTo(in.get(), offset)) {
-        fail("read", file, errno ? errno : EIO);
-    }
-    return in;
-}
-
-// Reads `size` bytes into `out`, fewer only where the file ends; returns how many.
-std::size_t readInto(std::FILE* in, const std::filesystem::path& file, char* out,
-                     std::size_t size) {
-    errno = 0;
-    const std::size_t got = std::fread(out, 1, size, in);
-    if (std::ferror(in)) {
-        fail("read", file, errno ? errno : EIO);
+// Fills `piece` by calls of readSome(out, size), which returns 0 at the end;
+// returns how many bytes it holds.
+template <class ReadSome>
+std::size_t fill(ByteBuffer& piece, ReadSome& readSome) {
+    std::size_t got = 0;
+    while (got < piece.size()) {
+        const std::size_t now = readSome(piece.data() + got, piece.size() - got);
+        if (now == 0) {
+            break;
+        }
+        got += now;
     }
     return got;
 }
 
-void readPiecesFrom(const std::filesystem::path& file, std::uint64_t offset,
-                    const std::function<void(std::string_view)>& onPiece) {
-    const FileHandle in = openForReading(file, offset);
-    // Small enough to stay in the processor's cache while it is worked on.
-    ByteBuffer buffer(std::size_t{256} << 10);
+// `head` followed by what readSome(out, size) gives until it gives 0.
+template <class ReadSome>
+ByteBuffer readOnAfter(ByteBuffer head, ReadSome readSome) {
+    std::vector<ByteBuffer> pieces;
+    std::size_t total = head.size();
     for (;;) {
-        const std::size_t got = readInto(in.get(), file, buffer.data(), buffer.size());
+        ByteBuffer piece(pieceSize);
+        const std::size_t got = fill(piece, readSome);
+        piece.shrink(got);
+        total += got;
         if (got > 0) {
-            onPiece(std::string_view(buffer.data(), got));
+            pieces.push_back(std::move(piece));
         }
-        if (got < buffer.size()) {
-            return;
+        if (got < pieceSize) {
+            break;
         }
     }
+    if (pieces.empty()) {
+        return head;
+    }
+    ByteBuffer whole(total);
+    char* out = whole.data();
+    if (head.size() != 0) {
+        std::memcpy(out, head.data(), head.size());
+        out += head.size();
+    }
+    for (const ByteBuffer& piece : pieces) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
+    return whole;
 }
 
-}  // namespace
-
-std::string displayName(const std::filesystem::path& file) {
-    const auto text = file.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-void readFileInPieces(const std::filesystem::path& file,
-                      const std::function<void(std::string_view)>& onPiece) {
-    readPiecesFrom(file, 0, onPiece);
-}
-
-ByteBuffer readWholeFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::uintmax_t expected = std::filesystem::file_size(file, ec);
-    ByteBuffer bytes(ec ? 0 : static_cast<std::size_t>(expected));
+ByteBuffer readRegularFile(const platform::InputFile& in, const std::filesystem::path& file,
+                           std::uint64_t expected) {
+    ByteBuffer bytes(static_cast<std::size_t>(expected));
     // A large file is read in parts side by side: copying from the system's
     // cache and the page faults of a fresh buffer are a good part of the
     // time a program spends on it.
@@ -118,8 +97,9 @@ ByteBuffer readWholeFile(const std::filesystem::path& file) {
     runSideBySide(
         [&](unsigned part) {
             const std::size_t begin = part == 0 ? 0 : partSize[0];
-            const FileHandle in = openForReading(file, begin);
-            got[part] = readInto(in.get(), file, bytes.data() + begin, partSize[part]);
+            std::error_code error;
+            got[part] = in.readAt(begin, bytes.data() + begin, partSize[part], error);
+            failOnError("read", file, error);
         },
         partCount);
     if (got[0] < partSize[0]) {
@@ -130,17 +110,60 @@ ByteBuffer readWholeFile(const std::filesystem::path& file) {
     if (got[1] < partSize[1]) {
         return bytes;
     }
-    // Whatever the size did not tell: a file that grew, or one whose size the
-    // system does not know.
-    std::string rest;
-    readPiecesFrom(file, bytes.size(), [&](std::string_view piece) { rest.append(piece); });
-    if (rest.empty()) {
-        return bytes;
+    // Whatever the file gained since its size was taken.
+    std::uint64_t offset = bytes.size();
+    return readOnAfter(std::move(bytes), [&](char* out, std::size_t size) {
+        std::error_code error;
+        const std::size_t now = in.readAt(offset, out, size, error);
+        failOnError("read", file, error);
+        offset += now;
+        return now;
+    });
+}
+
+// A name for a temporary file beside `file` that no other is likely to have.
+std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
+    thread_local std::mt19937_64 random(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::array<char, 17> tag{};
+    std::snprintf(tag.data(), tag.size(), "%08x", static_cast<unsigned>(random() & 0xffffffffu));
+    auto temporary = file;
+    temporary += "." + std::string(tag.data()) + ".partial";
+    return temporary;
+}
+
+}  // namespace
+
+std::string displayName(const std::filesystem::path& file) {
+    const auto text = file.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+void readFileInPieces(const std::filesystem::path& file,
+                      const std::function<void(std::string_view)>& onPiece) {
+    std::error_code error;
+    platform::InputFile in(file, error);
+    failOnError("read", file, error);
+    ByteBuffer buffer(pieceSize);
+    while (const std::size_t got = in.read(buffer.data(), buffer.size(), error)) {
+        onPiece(std::string_view(buffer.data(), got));
     }
-    ByteBuffer whole(bytes.size() + rest.size());
-    std::memcpy(whole.data(), bytes.data(), bytes.size());
-    std::memcpy(whole.data() + bytes.size(), rest.data(), rest.size());
-    return whole;
+    failOnError("read", file, error);
+}
+
+ByteBuffer readWholeFile(const std::filesystem::path& file) {
+    std::error_code error;
+    platform::InputFile in(file, error);
+    failOnError("read", file, error);
+    if (const auto size = in.regularFileSize()) {
+        return readRegularFile(in, file, *size);
+    }
+    return readOnAfter(ByteBuffer(), [&](char* out, std::size_t size) {
+        const std::size_t now = in.read(out, size, error);
+        failOnError("read", file, error);
+        return now;
+    });
 }
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view content) {
@@ -149,13 +172,23 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view con
     writer.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path file)
-    : m_file(std::move(file)), m_temporary(m_file) {
-    m_temporary += ".partial";
-    errno = 0;
-    m_out = openFile(m_temporary, true).release();
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path file) : m_file(std::move(file)) {
+    // Created only where no file is, so two writers never share one.
+    constexpr int attempts = 100;
+    std::error_code error;
+    for (int attempt = 0; attempt < attempts && !m_out; ++attempt) {
+        error.clear();
+        auto temporary = temporaryBeside(m_file);
+        auto out = std::make_unique<platform::OutputFile>(temporary, error);
+        if (!error) {
+            m_temporary = std::move(temporary);
+            m_out = std::move(out);
+        } else if (error != std::errc::file_exists) {
+            break;
+        }
+    }
     if (!m_out) {
-        fail("write", m_file, errno ? errno : EIO);
+        fail("write", m_file, error);
     }
 }
 
@@ -165,45 +198,39 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 void AtomicFileWriter::write(std::string_view bytes) {
     if (!m_out) {
-        failWith(std::generic_category().message(EBADF));
+        failWith(std::make_error_code(std::errc::bad_file_descriptor));
     }
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size()) {
-        failWith(std::generic_category().message(errno ? errno : EIO));
+    std::error_code error;
+    m_out->write(bytes, error);
+    if (error) {
+        failWith(error);
     }
 }
 
 void AtomicFileWriter::commit() {
     if (!m_out) {
-        failWith(std::generic_category().message(EBADF));
+        failWith(std::make_error_code(std::errc::bad_file_descriptor));
     }
-    errno = 0;
-    bool written = std::fflush(m_out) == 0;
-    const int error = errno ? errno : EIO;
-    written = std::fclose(std::exchange(m_out, nullptr)) == 0 && written;
-    if (!written) {
-        failWith(std::generic_category().message(error));
+    std::error_code error;
+    std::exchange(m_out, nullptr)->close(error);
+    if (!error) {
+        platform::replaceFile(m_temporary, m_file, error);
     }
-    std::error_code ec;
-    std::filesystem::rename(m_temporary, m_file, ec);
-    if (ec) {
-        failWith(ec.message());
+    if (error) {
+        failWith(error);
     }
     m_temporary.clear();
 }
 
-void AtomicFileWriter::failWith(const std::string& reason) {
+void AtomicFileWriter::failWith(const std::error_code& error) {
     discard();
-    fail("write", m_file, reason);
+    fail("write", m_file, error);
 }
 
-void AtomicFileWriter::discard() {
-    if (m_out) {
-        std::fclose(std::exchange(m_out, nullptr));
-    }
+void AtomicFileWriter::discard() noexcept {
+    m_out.reset();
     if (!m_temporary.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(m_temporary, ignored);
+        platform::removeFile(m_temporary);
         m_temporary.clear();
     }
 }

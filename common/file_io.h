@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +12,10 @@
 
 namespace zel {
 
+namespace platform {
+class OutputFile;
+}
+
 // A file that could not be read or written; what() names the file and the
 // system's reason.
 class FileError : public std::runtime_error {
@@ -19,7 +23,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The whole file as bytes.
+// The whole file as bytes, read through one handle whatever the file is: a
+// FIFO, a device or any file whose size is not known is read to its end.
 ByteBuffer readWholeFile(const std::filesystem::path& file);
 
 // Reads the file from start to end, handing each piece to `onPiece` as it
@@ -31,10 +36,11 @@ void readFileInPieces(const std::filesystem::path& file,
 // and renamed over it, so a failed write leaves any earlier file as it was.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view content);
 
-// The same for content written piece by piece: the pieces go to the temporary
-// file, which commit() renames over the file. Until then, and whenever a step
-// fails, any earlier file stays as it was; the destructor removes the
-// temporary file unless commit() succeeded. Failures throw FileError.
+// The same for content written piece by piece: the pieces go to a temporary
+// file of this writer's own beside the file, which commit() closes and
+// renames over the file. Until then, and whenever a step fails, any earlier
+// file stays as it was, and nothing is removed but the temporary file, which
+// the destructor removes unless commit() succeeded. Failures throw FileError.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path file);
@@ -46,12 +52,12 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void failWith(const std::string& reason);
-    void discard();
+    [[noreturn]] void failWith(const std::error_code& error);
+    void discard() noexcept;
 
     std::filesystem::path m_file;
     std::filesystem::path m_temporary;
-    std::FILE* m_out = nullptr;
+    std::unique_ptr<platform::OutputFile> m_out;
 };
 
 // The path as the user wrote it, for messages.

@@ -2,6 +2,7 @@
 #include "side_by_side.h"
 
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,13 +17,22 @@ void runSideBySide(const std::function<void(unsigned)>& work, unsigned threadCou
             failures[thread] = std::current_exception();
         }
     };
-    std::vector<std::thread> helpers;
-    for (unsigned thread = 1; thread < threadCount; ++thread) {
-        helpers.emplace_back(workAndKeepFailure, thread);
-    }
-    workAndKeepFailure(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
+    {
+        // Joined when the block is left, however it is left.
+        std::vector<std::jthread> helpers;
+        helpers.reserve(threadCount);
+        unsigned started = 1;
+        try {
+            for (; started < threadCount; ++started) {
+                helpers.emplace_back(workAndKeepFailure, started);
+            }
+        } catch (const std::system_error&) {
+            // The system refused a thread: the rest is done here.
+        }
+        workAndKeepFailure(0);
+        for (unsigned thread = started; thread < threadCount; ++thread) {
+            workAndKeepFailure(thread);
+        }
     }
     for (const std::exception_ptr& failure : failures) {
         if (failure) {

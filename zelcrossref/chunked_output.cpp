@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chunked_output.h"
 
+#include <system_error>
 #include <utility>
 
 namespace zel::crossref {
@@ -13,21 +14,18 @@ constexpr std::size_t chunkCount = 4;
 
 ChunkedOutput::ChunkedOutput(Receiver receiver, std::size_t chunkSize)
     : m_receiver(std::move(receiver)), m_chunkSize(chunkSize) {
-    for (std::size_t i = 0; i < chunkCount; ++i) {
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(chunkSize));
-        m_freeChunks.push_back(m_chunks.back().get());
-    }
-    m_chunk = m_freeChunks.back();
-    m_freeChunks.pop_back();
-    m_passer = std::jthread([this](std::stop_token stop) { pass(std::move(stop)); });
+    m_chunks.reserve(chunkCount);
+    m_freeChunks.reserve(chunkCount);
+    m_chunks.push_back(std::make_unique_for_overwrite<char[]>(chunkSize));
+    m_chunk = m_chunks.back().get();
 }
 
 void ChunkedOutput::takeBeyondChunk(std::string_view piece) {
     if (m_used != 0) {
-        handOnChunk();
+        handOnChunk(true);
     }
     if (piece.size() >= m_chunkSize) {
-        handOn({piece, nullptr});
+        handOn({piece, nullptr}, true);
     } else {
         std::memcpy(m_chunk, piece.data(), piece.size());
         m_used = piece.size();
@@ -36,7 +34,7 @@ void ChunkedOutput::takeBeyondChunk(std::string_view piece) {
 
 void ChunkedOutput::flush() {
     if (m_used != 0) {
-        handOnChunk();
+        handOnChunk(false);
     }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_handed.empty() && !m_receiving; });
@@ -45,28 +43,69 @@ void ChunkedOutput::flush() {
     }
 }
 
-void ChunkedOutput::handOnChunk() {
-    handOn({std::string_view(m_chunk, m_used), m_chunk});
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return !m_freeChunks.empty(); });
-    // Once the receiver has failed, gathering the rest is of no use.
-    if (m_failure) {
-        std::rethrow_exception(m_failure);
-    }
-    m_chunk = m_freeChunks.back();
-    m_freeChunks.pop_back();
+void ChunkedOutput::handOnChunk(bool moreToCome) {
+    handOn({std::string_view(m_chunk, m_used), m_chunk}, moreToCome);
+    m_chunk = freeChunk();
     m_used = 0;
 }
 
-void ChunkedOutput::handOn(Handed handed) {
+void ChunkedOutput::handOn(Handed handed, bool moreToCome) {
+    if (!passerRunning(moreToCome)) {
+        receiveHere(handed);
+        return;
+    }
     const std::lock_guard lock(m_mutex);
     m_handed.push_back(handed);
     m_changed.notify_all();
 }
 
+void ChunkedOutput::receiveHere(Handed handed) {
+    if (m_failure) {
+        std::rethrow_exception(m_failure);
+    }
+    try {
+        m_receiver(handed.piece);
+    } catch (...) {
+        m_failure = std::current_exception();
+        throw;
+    }
+    if (handed.chunk) {
+        m_freeChunks.push_back(handed.chunk);
+    }
+}
+
+char* ChunkedOutput::freeChunk() {
+    std::unique_lock lock(m_mutex);
+    if (m_freeChunks.empty() && m_chunks.size() < chunkCount) {
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(m_chunkSize));
+        return m_chunks.back().get();
+    }
+    m_changed.wait(lock, [&] { return !m_freeChunks.empty(); });
+    // Once the receiver has failed, gathering the rest is of no use.
+    if (m_failure) {
+        std::rethrow_exception(m_failure);
+    }
+    char* chunk = m_freeChunks.back();
+    m_freeChunks.pop_back();
+    return chunk;
+}
+
+bool ChunkedOutput::passerRunning(bool moreToCome) {
+    if (moreToCome && !m_passerTried) {
+        m_passerTried = true;
+        try {
+            m_passer = std::jthread([this](std::stop_token stop) { pass(std::move(stop)); });
+        } catch (const std::system_error&) {
+            // Refused by the system: the receiver is called here.
+        }
+    }
+    return m_passer.joinable();
+}
+
 void ChunkedOutput::pass(std::stop_token stop) {
     std::unique_lock lock(m_mutex);
-    while (m_changed.wait(lock, stop, [&] { return !m_handed.empty(); })) {
+    while (m_changed.wait(lock, stop, [&] { return !m_handed.empty(); }) &&
+           !stop.stop_requested()) {
         const Handed handed = m_handed.front();
         m_handed.pop_front();
         m_receiving = true;

@@ -18,9 +18,12 @@ namespace zel::crossref {
 
 // Gathers many small pieces into large chunks before handing them on, so the
 // receiver is called about once per chunk; a large piece goes on whole. The
-// receiver is called on a thread of its own, one call at a time, in the order
-// the pieces came: for a listing as large as the file, the writing and the
-// gathering each take a good part of the run, and they go on side by side.
+// receiver is called one call at a time, in the order the pieces came. Once
+// more than a chunk has come, it is called on a thread of its own: for a
+// listing as large as the file, the writing and the gathering each take a
+// good part of the run, and they go on side by side. Output that fits one
+// chunk needs no thread, and where the system refuses one, the receiver is
+// called on the caller's thread.
 class ChunkedOutput {
 public:
     using Receiver = std::function<void(std::string_view)>;
@@ -54,9 +57,13 @@ private:
     };
 
     void takeBeyondChunk(std::string_view piece);
-    // Passes the gathered chunk on and gathers into a free one.
-    void handOnChunk();
-    void handOn(Handed handed);
+    // Passes the gathered chunk on and gathers into a free one; `moreToCome`
+    // when the output goes on, which is worth a thread.
+    void handOnChunk(bool moreToCome);
+    void handOn(Handed handed, bool moreToCome);
+    void receiveHere(Handed handed);
+    char* freeChunk();
+    bool passerRunning(bool moreToCome);
     void pass(std::stop_token stop);
 
     Receiver m_receiver;
@@ -71,7 +78,8 @@ private:
     std::vector<char*> m_freeChunks;  // neither gathered into nor waiting
     bool m_receiving = false;         // the receiver is taking a piece
     std::exception_ptr m_failure;     // what the receiver threw; nothing is passed on after it
-    std::jthread m_passer;            // last: stopped and joined before the rest is gone
+    bool m_passerTried = false;
+    std::jthread m_passer;  // last: stopped and joined before the rest is gone
 };
 
 }  // namespace zel::crossref

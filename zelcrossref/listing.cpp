@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listing.h"
 
-#include <system_error>
-
 #include "chunked_output.h"
 #include "file_io.h"
 #include "platform_args.h"
@@ -20,13 +18,9 @@ void writeListingFile(const std::filesystem::path& file, std::string_view INFILE
     ChunkedOutput out([&](std::string_view chunk) { writer.write(chunk); });
     writeListing(INFILESTRING, RESULT, NUMBEREDTEXT, out);
     out.flush();
-    // Renaming onto an existing file makes some file systems (ext4 by
-    // default) write the new file out to disk before the rename returns,
-    // which costs more than all the rest of the writing; renaming onto no
-    // file does not. A listing that is in the way and cannot be removed
-    // makes the rename fail as before.
-    std::error_code notRemoved;
-    std::filesystem::remove(file, notRemoved);
+    // Renamed over the earlier listing, which some file systems (ext4 by
+    // default) make wait until the new one is on its way to the disk: the
+    // price of never being left without a listing.
     writer.commit();
 }
 

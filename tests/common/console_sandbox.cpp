@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view openerLog = ".opened-files";
+constexpr std::string_view errorLogPrefix = ".stderr-";
 
 // Single quotes keep every byte literal in the shell line that starts the program.
 std::string shellQuoted(std::string_view text) {
@@ -82,28 +83,76 @@ bool ConsoleSandbox::exists(const fs::path& relative) const {
     return fs::exists(m_root / relative);
 }
 
-RunResult ConsoleSandbox::run(const fs::path& program, const std::vector<std::string>& arguments,
-                              const fs::path& workingDirectory) const {
-    const auto errorFile = m_root / ".stderr";
-    std::string command = "cd " + shellQuoted((m_root / workingDirectory).string()) +
+struct ConsoleSandbox::Started {
+    std::FILE* pipe = nullptr;
+    fs::path errorFile;
+};
+
+ConsoleSandbox::Started ConsoleSandbox::start(const ProgramRun& programRun, int number) const {
+    Started started;
+    started.errorFile = m_root / (std::string(errorLogPrefix) + std::to_string(number));
+    std::string command = "cd " + shellQuoted((m_root / programRun.workingDirectory).string()) +
                           " && DISPLAY=:zeltest PATH=" + shellQuoted((m_root / ".bin").string()) +
-                          ":\"$PATH\" " + shellQuoted(program.string());
-    for (const auto& argument : arguments) {
+                          ":\"$PATH\"";
+    for (const auto& word : programRun.launcher) {
+        command += " " + shellQuoted(word);
+    }
+    command += " " + shellQuoted(programRun.program.string());
+    for (const auto& argument : programRun.arguments) {
         command += " " + shellQuoted(argument);
     }
-    command += " 2>" + shellQuoted(errorFile.string());
-
-    RunResult result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        throw std::runtime_error("cannot start " + program.string());
+    command += " 2>" + shellQuoted(started.errorFile.string());
+    started.pipe = ::popen(command.c_str(), "r");
+    if (!started.pipe) {
+        throw std::runtime_error("cannot start " + programRun.program.string());
     }
-    result.standardOutput = slurp(pipe);
-    const int status = ::pclose(pipe);
+    return started;
+}
+
+RunResult ConsoleSandbox::finish(Started& started) const {
+    RunResult result;
+    result.standardOutput = slurp(started.pipe);
+    const int status = ::pclose(started.pipe);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.standardError = readBytes(errorFile);
-    fs::remove(errorFile);
+    result.standardError = readBytes(started.errorFile);
+    fs::remove(started.errorFile);
     return result;
+}
+
+RunResult ConsoleSandbox::run(const fs::path& program, const std::vector<std::string>& arguments,
+                              const fs::path& workingDirectory) const {
+    return run(ProgramRun{program, arguments, workingDirectory});
+}
+
+RunResult ConsoleSandbox::run(const ProgramRun& programRun) const {
+    Started started = start(programRun, 0);
+    return finish(started);
+}
+
+std::vector<RunResult> ConsoleSandbox::runAtOnce(const std::vector<ProgramRun>& programRuns) const {
+    std::vector<Started> running;
+    for (const auto& programRun : programRuns) {
+        running.push_back(start(programRun, static_cast<int>(running.size())));
+    }
+    std::vector<RunResult> results;
+    for (Started& started : running) {
+        results.push_back(finish(started));
+    }
+    return results;
+}
+
+std::vector<std::string> ConsoleSandbox::fileNames(const fs::path& relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_root / relative)) {
+        const std::string name = entry.path().filename().string();
+        const bool sandboxOwn =
+            name == ".bin" || name == openerLog || name.starts_with(errorLogPrefix);
+        if (!sandboxOwn) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> ConsoleSandbox::openedFiles() const {
@@ -130,6 +179,16 @@ std::vector<std::string> ConsoleSandbox::openedFilesAfter(int graceMilliseconds)
         files.push_back(line);
     }
     return files;
+}
+
+std::vector<std::string> refusingThreads(int allowed) {
+    return {"env", "LD_PRELOAD=" ZELTEST_SYSTEM_FAULTS,
+            "ZELTEST_THREADS_ALLOWED=" + std::to_string(allowed)};
+}
+
+std::vector<std::string> failingClose(int error) {
+    return {"env", "LD_PRELOAD=" ZELTEST_SYSTEM_FAULTS,
+            "ZELTEST_CLOSE_ERROR=" + std::to_string(error)};
 }
 
 std::string_view lineEndingName(LineEnding ending) {

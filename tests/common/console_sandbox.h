@@ -12,9 +12,17 @@
 namespace zeltest {
 
 struct RunResult {
-    int exitStatus = -1;
+    int exitStatus = -1;  // -1 when a signal ended the program
     std::string standardOutput;
     std::string standardError;
+};
+
+struct ProgramRun {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    std::filesystem::path workingDirectory = ".";  // relative to the sandbox's root
+    // A command that starts the program, such as prlimit with its limits.
+    std::vector<std::string> launcher = {};
 };
 
 class ConsoleSandbox {
@@ -33,6 +41,13 @@ public:
     // Runs `program` with `arguments` in `workingDirectory` (relative to root()).
     RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& workingDirectory = ".") const;
+    RunResult run(const ProgramRun& programRun) const;
+    // Starts every run at once and waits for all of them.
+    std::vector<RunResult> runAtOnce(const std::vector<ProgramRun>& programRuns) const;
+
+    // The names of the files and folders in `relative`, sorted, but for the
+    // sandbox's own.
+    std::vector<std::string> fileNames(const std::filesystem::path& relative = ".") const;
 
     // The files the program handed to the desktop, in order, as passed;
     // waits a while for the detached opener to leave its trace.
@@ -41,6 +56,9 @@ public:
     bool nothingOpened() const;
 
 private:
+    struct Started;
+    Started start(const ProgramRun& programRun, int number) const;
+    RunResult finish(Started& started) const;
     std::vector<std::string> openedFilesAfter(int graceMilliseconds) const;
 
     std::filesystem::path m_root;
@@ -62,5 +80,13 @@ struct GoldenCase {
 std::vector<GoldenCase> loadGoldenCases(const std::filesystem::path& folder);
 
 std::string readBytes(const std::filesystem::path& file);
+
+// A launcher under which the program's threads are refused as by a system at
+// its limit, once `allowed` have started.
+std::vector<std::string> refusingThreads(int allowed);
+// A launcher under which closing a file written to fails with `error` (an
+// errno value), the file being closed all the same, as a full disk can make
+// it fail.
+std::vector<std::string> failingClose(int error);
 
 }  // namespace zeltest

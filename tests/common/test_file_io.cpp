@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
+#include <thread>
 
+#include "fifo_writer.h"
 #include "file_io.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +26,13 @@ protected:
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
+    std::vector<std::string> fileNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
     fs::path m_dir;
 };
 
@@ -119,5 +133,45 @@ TEST_F(FileIo, AtomicWriterWithoutCommitTheEarlierFileStaysAndNoTemporaryIsLeft)
     EXPECT_EQ(zel::readWholeFile(m_dir / "out.txt").view(), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
+
+TEST_F(FileIo, WritersOfOneFileAtOnceEachHaveATemporaryFileOfTheirOwn) {
+    const fs::path file = m_dir / "out.txt";
+    zel::writeFileAtomically(file, "earlier");
+    {
+        zel::AtomicFileWriter first(file);
+        zel::AtomicFileWriter second(file);
+        first.write("first, the longer one");
+        second.write("second");
+        // Nothing is replaced, or removed, before a commit.
+        EXPECT_EQ(zel::readWholeFile(file).view(), "earlier");
+        first.commit();
+        EXPECT_EQ(zel::readWholeFile(file).view(), "first, the longer one");
+        second.commit();
+    }
+    EXPECT_EQ(zel::readWholeFile(file).view(), "second");
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"out.txt"});
+}
+
+#ifdef __linux__
+TEST_F(FileIo, AFifoIsReadThroughOneHandleToItsEnd) {
+    const fs::path fifo = m_dir / "fifo.zel";
+    std::string content;
+    for (int i = 0; content.size() < 10000; ++i) {
+        content += "line " + std::to_string(i) + "\n";
+    }
+    const zeltest::FifoWriter writer(fifo, content);
+    auto reading = std::async(std::launch::async,
+                              [&] { return std::string(zel::readWholeFile(fifo).view()); });
+    const bool done = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!done) {
+        // Let a reader that waits for a second writer see the end.
+        while (::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_TRUE(done) << "the reader waited for a second writer";
+    EXPECT_EQ(reading.get(), content);
+}
+#endif
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "console_sandbox.h"
+#include "fifo_writer.h"
 #include "golden_runs.h"
+#include "program_checks.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ namespace fs = std::filesystem;
 using zeltest::ConsoleSandbox;
 using zeltest::ErrorCase;
 using zeltest::GoldenRun;
+using zeltest::ProgramRun;
 
 const fs::path program = ZELBRACKETS_PATH;
 constexpr const char* resultFile = "brackets-result.txt";
@@ -95,6 +98,60 @@ TEST(ZelbracketsProgram, SourceThatCannotBeReadFailsAndKeepsTheEarlierReport) {
     EXPECT_NE(run.standardError.find("/proc/self/mem"), std::string::npos) << run.standardError;
     EXPECT_EQ(sandbox.read(resultFile), "earlier report");
     EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+class ReportWriteFailures : public ::testing::TestWithParam<zeltest::WriteFailure> {};
+
+TEST_P(ReportWriteFailures, GiveTheSystemsReasonKeepTheEarlierReportAndLeaveNoTemporaryFile) {
+    ConsoleSandbox sandbox;
+    // A report of a line for each of the 200 lines: longer than the limit
+    // on file sizes, unlike the one line on standard error.
+    std::string source;
+    for (int line = 0; line < 200; ++line) {
+        source += "x \"\n";
+    }
+    sandbox.write("prog.zel", source);
+    sandbox.write(resultFile, "earlier report");
+    const auto run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", GetParam().launcher});
+    zeltest::expectFailureNaming(run, resultFile);
+    EXPECT_NE(run.standardError.find(GetParam().reason), std::string::npos) << run.standardError;
+    EXPECT_EQ(sandbox.read(resultFile), "earlier report");
+    EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{resultFile, "prog.zel"}));
+    EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReportWriteFailures, ::testing::ValuesIn(zeltest::writeFailures()),
+                         zeltest::writeFailureName);
+
+TEST(ZelbracketsProgram, AFifoIsReadToItsEnd) {
+    ConsoleSandbox sandbox;
+    zeltest::RunResult run;
+    {
+        const zeltest::FifoWriter writer(sandbox.root() / "prog.zel",
+                                         zeltest::generatedProgram(200 << 10, 5) + "[\n");
+        run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", {"timeout", "10"}});
+    }
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(sandbox.read(resultFile),
+              "Superficial Brackets Check:\r\nMore opening  [ than closing ones.\r\n\r\n");
+}
+
+TEST(ZelbracketsProgram, TwoRunsAtOnceInOneFolderLeaveOneCompleteReport) {
+    ConsoleSandbox sandbox;
+    sandbox.write("a.zel", zeltest::generatedProgram(4 << 20, 1) + "[\n");
+    sandbox.write("b.zel", zeltest::generatedProgram(4 << 20, 2) + "(\n");
+    const std::string reportA =
+        "Superficial Brackets Check:\r\nMore opening  [ than closing ones.\r\n\r\n";
+    const std::string reportB =
+        "Superficial Brackets Check:\r\nMore opening  ( than closing ones.\r\n\r\n";
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& run : sandbox.runAtOnce({{program, {"a.zel"}}, {program, {"b.zel"}}})) {
+            EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        }
+        const std::string report = sandbox.read(resultFile);
+        EXPECT_TRUE(report == reportA || report == reportB) << "round " << round << ": " << report;
+        EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{"a.zel", "b.zel", resultFile}));
+    }
 }
 
 }  // namespace

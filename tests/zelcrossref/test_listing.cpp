@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chunked_output.h"
 #include "listing.h"
+#include "system_faults.h"
 
 namespace {
 
@@ -98,6 +100,47 @@ TEST(ChunksFailing, WhatTheReceiverThrowsComesBackAndNothingIsPassedOnAfterIt) {
         EXPECT_STREQ(error.what(), "disk full");
     }
     EXPECT_EQ(received, (std::vector<std::string>{"abcd", "fail"}));
+}
+
+// Where the receiver took each piece: "here" on the calling thread.
+struct Received {
+    std::string pieces;
+    std::vector<std::string> where;
+};
+
+Received passOn(const std::vector<std::string>& pieces, std::size_t chunkSize) {
+    Received received;
+    const auto caller = std::this_thread::get_id();
+    zel::crossref::ChunkedOutput out(
+        [&](std::string_view chunk) {
+            received.pieces.append(chunk);
+            received.where.push_back(std::this_thread::get_id() == caller ? "here" : "elsewhere");
+        },
+        chunkSize);
+    for (const auto& piece : pieces) {
+        out(piece);
+    }
+    out.flush();
+    return received;
+}
+
+TEST(ChunksOnThreads, OutputThatFitsOneChunkNeedsNoThread) {
+    const Received received = passOn({"ab", "cd"}, 8);
+    EXPECT_EQ(received.pieces, "abcd");
+    EXPECT_EQ(received.where, std::vector<std::string>{"here"});
+}
+
+TEST(ChunksOnThreads, WhenTheSystemRefusesAThreadTheCallerPassesEverythingOn) {
+    std::vector<std::string> pieces;
+    std::string all;
+    for (int i = 0; i < 100; ++i) {
+        pieces.push_back(std::to_string(i) + ",");
+        all += pieces.back();
+    }
+    const zeltest::ThreadAllowance noThreads(0);
+    const Received received = passOn(pieces, 8);
+    EXPECT_EQ(received.pieces, all);
+    EXPECT_EQ(received.where, std::vector<std::string>(received.where.size(), "here"));
 }
 
 }  // namespace

@@ -8,16 +8,21 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "console_sandbox.h"
+#include "fifo_writer.h"
 #include "golden_runs.h"
+#include "program_checks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zeltest::ConsoleSandbox;
 using zeltest::ErrorCase;
+using zeltest::expectFailureNaming;
 using zeltest::GoldenRun;
+using zeltest::ProgramRun;
 
 const fs::path program = ZELCROSSREF_PATH;
 constexpr const char* listingFile = "crossref-result.txt";
@@ -115,41 +120,61 @@ TEST(ZelcrossrefPlacement, AnEarlierLongerListingIsReplacedWhole) {
               "Cross-reference of: prog.zel\r\n\r\na  :  1 \r\n\r\n" + separator + "1  a\r\n\r\n");
 }
 
-// Each failure: status not 0, one line on standard error naming the file,
-// nothing printed, nothing opened.
-void expectFailureNaming(const zeltest::RunResult& run, const std::string& file) {
-    EXPECT_NE(run.exitStatus, 0);
-    EXPECT_NE(run.standardError.find(file), std::string::npos) << run.standardError;
-    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
-        << run.standardError;
-    EXPECT_EQ(run.standardOutput, "");
+TEST(ZelcrossrefPlacement, AFolderThatBeginsWithAMinusReachesTheOpenerAsAPathNotAnOption) {
+    ConsoleSandbox sandbox;
+    sandbox.write("-dir/prog.zel", "a\n");
+    const auto run = sandbox.run(program, {"-dir/prog.zel"});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(sandbox.exists(fs::path("-dir") / listingFile));
+    EXPECT_EQ(sandbox.openedFiles(),
+              std::vector<std::string>{(fs::path(".") / "-dir" / listingFile).string()});
 }
 
 TEST(ZelcrossrefFailures, ListingThatCannotBeReplacedKeepsWhatWasThere) {
-    // A folder in the way of the listing or of its temporary file: writing
-    // fails even for root.
-    const struct {
-        fs::path blocker;
-        bool earlierListing;
-    } cases[] = {{fs::path(listingFile) / "earlier", false},
-                 {fs::path(std::string(listingFile) + ".partial") / "earlier", true}};
-    for (const auto& [blocker, earlierListing] : cases) {
-        ConsoleSandbox sandbox;
-        sandbox.write("prog.zel", "a b\n");
-        sandbox.write(blocker, "kept");
-        if (earlierListing) {
-            sandbox.write(listingFile, "earlier listing");
-        }
-        const auto run = sandbox.run(program, {"prog.zel"});
-        expectFailureNaming(run, listingFile);
-        EXPECT_EQ(sandbox.read(blocker), "kept");
-        if (earlierListing) {
-            EXPECT_EQ(sandbox.read(listingFile), "earlier listing");
-        } else {
-            EXPECT_FALSE(sandbox.exists(std::string(listingFile) + ".partial"));
-        }
-        EXPECT_TRUE(sandbox.nothingOpened());
+    // A folder in the way of the listing: writing fails even for root.
+    ConsoleSandbox sandbox;
+    sandbox.write("prog.zel", "a b\n");
+    sandbox.write(fs::path(listingFile) / "earlier", "kept");
+    const auto run = sandbox.run(program, {"prog.zel"});
+    expectFailureNaming(run, listingFile);
+    EXPECT_EQ(sandbox.read(fs::path(listingFile) / "earlier"), "kept");
+    EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
+    EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+class ListingWriteFailures : public ::testing::TestWithParam<zeltest::WriteFailure> {};
+
+TEST_P(ListingWriteFailures, GiveTheSystemsReasonKeepTheEarlierListingAndLeaveNoTemporaryFile) {
+    ConsoleSandbox sandbox;
+    sandbox.write("prog.zel", zeltest::generatedProgram(4000, 6));
+    sandbox.write(listingFile, "earlier listing");
+    const auto run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", GetParam().launcher});
+    expectFailureNaming(run, listingFile);
+    EXPECT_NE(run.standardError.find(GetParam().reason), std::string::npos) << run.standardError;
+    EXPECT_EQ(sandbox.read(listingFile), "earlier listing");
+    EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
+    EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListingWriteFailures, ::testing::ValuesIn(zeltest::writeFailures()),
+                         zeltest::writeFailureName);
+
+TEST(ZelcrossrefFailures, RunningOutOfMemoryEndsWithOneLineAndKeepsTheEarlierListing) {
+    if (zeltest::addressSanitizerBuild) {
+        GTEST_SKIP() << "no memory limit leaves room for the sanitizer's shadow memory";
     }
+    ConsoleSandbox sandbox;
+    sandbox.write("prog.zel", zeltest::generatedProgram(24 << 20, 4));
+    // Limits that run out while reading, scanning and writing.
+    for (const char* limit : {"--as=30000000", "--as=45000000", "--as=60000000"}) {
+        sandbox.write(listingFile, "earlier listing");
+        const auto run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", {"prlimit", limit}});
+        expectFailureNaming(run, "out of memory");
+        EXPECT_EQ(run.exitStatus, 1) << limit;
+        EXPECT_EQ(sandbox.read(listingFile), "earlier listing") << limit;
+        EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
+    }
+    EXPECT_TRUE(sandbox.nothingOpened());
 }
 
 TEST(ZelcrossrefFailures, SourceThatCannotBeReadKeepsTheEarlierListing) {
@@ -170,6 +195,84 @@ TEST(ZelcrossrefFailures, SourceThatCannotBeReadKeepsTheEarlierListing) {
     expectFailureNaming(run, "prog.zel");
     EXPECT_EQ(sandbox.read(listingFile), "earlier listing");
     EXPECT_TRUE(sandbox.nothingOpened());
+}
+
+TEST(ZelcrossrefSources, AFifoIsReadOnceToItsEnd) {
+    ConsoleSandbox sandbox;
+    const std::string source = zeltest::generatedProgram(200 << 10, 5);
+    sandbox.write("prog.zel", source);
+    const auto fromFile = sandbox.run(program, {"prog.zel"});
+    const std::string expected = sandbox.read(listingFile);
+    fs::remove(sandbox.root() / "prog.zel");
+    fs::remove(sandbox.root() / listingFile);
+    zeltest::RunResult run;
+    {
+        const zeltest::FifoWriter writer(sandbox.root() / "prog.zel", source);
+        run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", {"timeout", "10"}});
+    }
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    ASSERT_TRUE(sandbox.exists(listingFile));
+    EXPECT_TRUE(sandbox.read(listingFile) == expected);
+    EXPECT_TRUE(run.standardOutput == fromFile.standardOutput);
+}
+
+struct RefusalCase {
+    std::string name;
+    std::size_t size;  // large enough to be read, scanned and written with helper threads
+    int threadsAllowed;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class ThreadsRefused : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ThreadsRefused, TheListingIsWrittenAllTheSame) {
+    ConsoleSandbox sandbox;
+    sandbox.write("prog.zel", zeltest::generatedProgram(GetParam().size, 3));
+    const auto free = sandbox.run(program, {"prog.zel"});
+    ASSERT_EQ(free.exitStatus, 0) << free.standardError;
+    const std::string expected = sandbox.read(listingFile);
+    const auto run = sandbox.run(ProgramRun{
+        program, {"prog.zel"}, ".", zeltest::refusingThreads(GetParam().threadsAllowed)});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_TRUE(run.standardOutput == free.standardOutput);
+    EXPECT_TRUE(sandbox.read(listingFile) == expected);
+    EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ThreadsRefused,
+                         ::testing::Values(RefusalCase{"SmallFileNoThread", 1000, 0},
+                                           RefusalCase{"LargeFileNoThread", 17 << 20, 0},
+                                           RefusalCase{"LargeFileOneThread", 17 << 20, 1},
+                                           RefusalCase{"LargeFileTwoThreads", 17 << 20, 2}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(ZelcrossrefAtOnce, RunsInOneFolderLeaveOneCompleteListingOfOneOfThem) {
+    ConsoleSandbox sandbox;
+    sandbox.write("a.zel", zeltest::generatedProgram(2 << 20, 1));
+    sandbox.write("b.zel", zeltest::generatedProgram(1 << 20, 2));
+    std::map<std::string, std::string> alone;
+    for (const char* source : {"a.zel", "b.zel"}) {
+        ASSERT_EQ(sandbox.run(program, {source}).exitStatus, 0);
+        alone[source] = sandbox.read(listingFile);
+    }
+    const std::vector<ProgramRun> twoPrograms = {{program, {"a.zel"}}, {program, {"b.zel"}}};
+    const std::vector<ProgramRun> eightOnOneFile(8, ProgramRun{program, {"b.zel"}});
+    for (int round = 0; round < 4; ++round) {
+        for (const auto* runs : {&twoPrograms, &eightOnOneFile}) {
+            for (const auto& run : sandbox.runAtOnce(*runs)) {
+                EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+            }
+            const std::string listing = sandbox.read(listingFile);
+            EXPECT_TRUE(listing == alone["a.zel"] || listing == alone["b.zel"])
+                << "round " << round << ", " << runs->size() << " runs";
+            EXPECT_EQ(sandbox.fileNames(),
+                      (std::vector<std::string>{"a.zel", "b.zel", listingFile}));
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Checks and inputs shared by the console programs' end-to-end tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console_sandbox.h"
+
+namespace zeltest {
+
+// Built with AddressSanitizer, whose shadow memory needs more address space
+// than a memory limit for a test leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool addressSanitizerBuild = true;
+#else
+inline constexpr bool addressSanitizerBuild = false;
+#endif
+#else
+inline constexpr bool addressSanitizerBuild = false;
+#endif
+
+// A failure: a status other than 0, one line on standard error naming
+// `file`, nothing printed.
+inline void expectFailureNaming(const RunResult& run, const std::string& file) {
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find(file), std::string::npos) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+        << run.standardError;
+    EXPECT_EQ(run.standardOutput, "");
+}
+
+// A way the result file cannot be written, and the system's reason.
+struct WriteFailure {
+    std::string name;
+    std::vector<std::string> launcher;
+    std::string reason;
+};
+
+inline void PrintTo(const WriteFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+// For a result file longer than 1000 bytes: the line on standard error is shorter.
+inline std::vector<WriteFailure> writeFailures() {
+    return {{"FileSizeLimit", {"prlimit", "--fsize=1000"}, "File too large"},
+            {"FullDiskAtClose", failingClose(ENOSPC), "No space left on device"}};
+}
+
+inline std::string writeFailureName(const ::testing::TestParamInfo<WriteFailure>& test) {
+    return test.param.name;
+}
+
+// A program of at least `size` bytes with many distinct words, numbers and
+// strings, different for each seed.
+inline std::string generatedProgram(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < size) {
+        text += "name" + std::to_string(random() % 5000) + ": print [\"text " +
+                std::to_string(random() % 100) + "\" " + std::to_string(random() % 1000) + "]\n";
+    }
+    return text;
+}
+
+}  // namespace zeltest
