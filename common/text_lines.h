@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace zel {
@@ -16,28 +15,30 @@ enum class CtrlZRule { EndsText, Ordinary };
 // A line ends at LF, CR LF or a lone CR; a last line without an ending is
 // still a line; an ending at the very end adds no empty line; an empty text
 // has no lines.
+//
+// Each line is handed on as it comes, nothing copied or held back:
+// lines.part(bytes) for each stretch of it (a line over several pieces
+// comes in several stretches, an empty one in none), then lines.end(). So a
+// line costs the same whatever its length.
 class LineSplitter {
 public:
     explicit LineSplitter(CtrlZRule rule) : m_rule(rule) {}
 
-    template <class OnLine>
-    void feed(std::string_view piece, OnLine&& onLine);
-    // Delivers a last line that had no ending.
-    template <class OnLine>
-    void finish(OnLine&& onLine);
+    template <class Lines>
+    void feed(std::string_view piece, Lines& lines);
+    // Ends a last line that had no ending.
+    template <class Lines>
+    void finish(Lines& lines);
 
 private:
-    template <class OnLine>
-    void deliver(std::string_view lineOrTail, OnLine& onLine);
-
     CtrlZRule m_rule;
-    bool m_ended = false;     // Ctrl-Z was seen
-    bool m_afterCr = false;   // the last piece ended with CR: an LF next belongs to it
-    std::string m_lineSoFar;  // a line that began in an earlier piece
+    bool m_ended = false;    // Ctrl-Z was seen
+    bool m_afterCr = false;  // the last piece ended with CR: an LF next belongs to it
+    bool m_inLine = false;   // a line has begun in an earlier piece and not ended
 };
 
-template <class OnLine>
-void LineSplitter::feed(std::string_view piece, OnLine&& onLine) {
+template <class Lines>
+void LineSplitter::feed(std::string_view piece, Lines& lines) {
     if (m_ended) {
         return;
     }
@@ -68,11 +69,15 @@ void LineSplitter::feed(std::string_view piece, OnLine&& onLine) {
         nextCr = nextCr < p ? next(p, '\r') : nextCr;
         nextLf = nextLf < p ? next(p, '\n') : nextLf;
         const char* stop = nextCr < nextLf ? nextCr : nextLf;
+        if (stop > p) {
+            lines.part(std::string_view(p, static_cast<std::size_t>(stop - p)));
+        }
         if (stop == end) {
-            m_lineSoFar.append(p, end);
+            m_inLine = true;
             return;
         }
-        deliver(std::string_view(p, static_cast<std::size_t>(stop - p)), onLine);
+        lines.end();
+        m_inLine = false;
         p = stop + 1;
         if (*stop == '\r') {
             if (p == end) {
@@ -84,31 +89,30 @@ void LineSplitter::feed(std::string_view piece, OnLine&& onLine) {
     }
 }
 
-template <class OnLine>
-void LineSplitter::finish(OnLine&& onLine) {
-    if (!m_lineSoFar.empty()) {
-        onLine(std::string_view(m_lineSoFar));
-        m_lineSoFar.clear();
+template <class Lines>
+void LineSplitter::finish(Lines& lines) {
+    if (m_inLine) {
+        lines.end();
+        m_inLine = false;
     }
 }
 
-template <class OnLine>
-void LineSplitter::deliver(std::string_view lineOrTail, OnLine& onLine) {
-    if (m_lineSoFar.empty()) {
-        onLine(lineOrTail);
-        return;
-    }
-    m_lineSoFar.append(lineOrTail);
-    onLine(std::string_view(m_lineSoFar));
-    m_lineSoFar.clear();
-}
-
-// Every line of a whole text.
+// Every line of a whole text, handed to onLine(line).
 template <class OnLine>
 void forEachLine(std::string_view text, CtrlZRule rule, OnLine&& onLine) {
+    // In a whole text, each line comes in one stretch at most.
+    struct WholeLines {
+        OnLine& onLine;
+        std::string_view line;
+        void part(std::string_view stretch) { line = stretch; }
+        void end() {
+            onLine(line);
+            line = {};
+        }
+    } lines{onLine, {}};
     LineSplitter splitter(rule);
-    splitter.feed(text, onLine);
-    splitter.finish(onLine);
+    splitter.feed(text, lines);
+    splitter.finish(lines);
 }
 
 }  // namespace zel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bracket_check.h"
 
+#include <utility>
+
 #include "file_io.h"
 #include "text_lines.h"
 
@@ -8,6 +10,9 @@ namespace zelbrackets {
 namespace {
 
 constexpr std::string_view CRLF = "\r\n";
+constexpr std::string_view reportHeading = "Superficial Brackets Check:\r\n";
+// Findings held before they are passed on.
+constexpr std::size_t heldFindings = std::size_t{1} << 20;
 
 void appendUnbalancedQuote(BracketCheck& check, std::int64_t line) {
     check.NESTMESSAGES.append(std::to_string(line)).append(":  Unbalanced \" ").append(CRLF);
@@ -52,21 +57,60 @@ std::string CHECKBRACKETS(BracketCheck& check, const CleanedTextScan& scan) {
     check.DOUBLEQTNUM = counts.DOUBLEQTNUM;
     check.LINENUM = counts.LINENUM;
     FINALCHECKOPENCLOSE(check, counts);
-    return check.NESTMESSAGES.empty() ? std::string("No Problems Found.\r\n") : check.NESTMESSAGES;
+    return check.NESTMESSAGES.empty() && !check.messagesPassedOn
+               ? std::string("No Problems Found.\r\n")
+               : check.NESTMESSAGES;
 }
 
-void BracketChecker::processLine(std::string_view LINE) {
-    CHECKONELINEQUOTES(m_check, m_scan.feedLine(LINE), m_LINECOUNT);
+// The line splitter's receiver: stretches of lines go to the whole-text scan.
+class BracketChecker::Lines {
+public:
+    explicit Lines(BracketChecker& checker) : m_checker(checker) {}
+    void part(std::string_view stretch) { m_checker.m_scan.feedLinePart(stretch); }
+    void end() { m_checker.endLine(); }
+
+private:
+    BracketChecker& m_checker;
+};
+
+BracketChecker::BracketChecker()
+    : BracketChecker([this](std::string_view reportPart) { m_kept.append(reportPart); }) {}
+
+BracketChecker::BracketChecker(ReportOut out) : m_out(std::move(out)) {}
+
+void BracketChecker::endLine() {
+    CHECKONELINEQUOTES(m_check, m_scan.endLine(), m_LINECOUNT);
     ++m_LINECOUNT;
+    if (m_check.NESTMESSAGES.size() > heldFindings) {
+        passOn(m_check.NESTMESSAGES);
+        m_check.NESTMESSAGES.clear();
+        m_check.messagesPassedOn = true;
+    }
+}
+
+void BracketChecker::passOn(std::string_view reportPart) {
+    if (!m_headingPassedOn) {
+        m_headingPassedOn = true;
+        m_out(reportHeading);
+    }
+    m_out(reportPart);
 }
 
 void BracketChecker::feed(std::string_view piece) {
-    m_lines.feed(piece, [this](std::string_view LINE) { processLine(LINE); });
+    Lines lines(*this);
+    m_lines.feed(piece, lines);
+}
+
+void BracketChecker::finish() {
+    Lines lines(*this);
+    m_lines.finish(lines);
+    passOn(CHECKBRACKETS(m_check, m_scan));
+    m_out(CRLF);
 }
 
 std::string BracketChecker::report() {
-    m_lines.finish([this](std::string_view LINE) { processLine(LINE); });
-    return "Superficial Brackets Check:\r\n" + CHECKBRACKETS(m_check, m_scan) + "\r\n";
+    finish();
+    return std::move(m_kept);
 }
 
 void PROCESSLINES(const std::filesystem::path& INFILESTRING, BracketChecker& checker) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,31 +17,52 @@ namespace zelbrackets {
 
 // Program-wide state of one run.
 struct BracketCheck {
-    std::string NESTMESSAGES;  // every finding so far, each ending with CR LF
+    std::string NESTMESSAGES;  // the findings not yet passed on, each ending with CR LF
     std::int64_t LINENUM = 1;  // line counter of the whole-text scan
     std::int64_t DOUBLEQTNUM = 0;
+    bool messagesPassedOn = false;  // findings left NESTMESSAGES for the report
 };
 
 // Appends a message when a line holds an odd number of double quotes, not
 // counting those that end the four bytes \\\" (the scan counts them).
 void CHECKONELINEQUOTES(BracketCheck& check, std::int64_t lineQuotes, std::int64_t LINECOUNT);
 
-// Turns the finished whole-text scan into messages and returns the report
-// body: the messages, or "No Problems Found.\r\n".
+// Turns the finished whole-text scan into messages and returns the rest of
+// the report body: the messages not passed on, or "No Problems Found.\r\n"
+// when there are none at all.
 std::string CHECKBRACKETS(BracketCheck& check, const CleanedTextScan& scan);
 
 // Checks a source file whose bytes arrive in pieces of any size: every line
 // (Ctrl-Z ends the text) goes to the per-line check and, followed by one LF,
-// to the whole-text scan. The joined text is never stored.
+// to the whole-text scan, stretch by stretch as it comes. Neither the joined
+// text nor a whole line is ever stored.
 class BracketChecker {
 public:
+    using ReportOut = std::function<void(std::string_view)>;
+
+    // Keeps the report for report().
+    BracketChecker();
+    // Hands the report to out(piece) as it grows: findings go on as soon as
+    // they take more than a little memory, while the file is still read.
+    explicit BracketChecker(ReportOut out);
+    BracketChecker(const BracketChecker&) = delete;
+    BracketChecker& operator=(const BracketChecker&) = delete;
+
     void feed(std::string_view piece);
-    // The result file's text; call once, after the last piece.
+    // Hands on the rest of the report; call once, after the last piece.
+    void finish();
+    // The result file's text, for a checker that keeps it; call once, after
+    // the last piece.
     std::string report();
 
 private:
-    void processLine(std::string_view LINE);
+    class Lines;
+    void endLine();
+    void passOn(std::string_view reportPart);
 
+    ReportOut m_out;
+    std::string m_kept;
+    bool m_headingPassedOn = false;
     BracketCheck m_check;
     CleanedTextScan m_scan{m_check.LINENUM};
     zel::LineSplitter m_lines{zel::CtrlZRule::EndsText};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cleaned_text_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -87,19 +88,43 @@ unsigned codeByteMask(const unsigned char* p) {
 }
 #endif
 
+// Up to `most` backslashes that end the bytes before `end`, from `begin` on.
+std::int64_t backslashesBefore(const unsigned char* begin, const unsigned char* end,
+                               std::int64_t most) {
+    std::int64_t count = 0;
+    while (count < most && end - count > begin && end[-count - 1] == '\\') {
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 void CleanedTextScan::countRawQuote(const unsigned char* quote) {
-    // The per-line check drops the four bytes \\\" before counting.
-    const bool escaped =
-        quote - m_lineStart >= 3 && quote[-1] == '\\' && quote[-2] == '\\' && quote[-3] == '\\';
-    m_lineQuotes += escaped ? 0 : 1;
+    // The per-line check drops the four bytes \\\" before counting; the
+    // backslashes may end an earlier part of the line.
+    std::int64_t backslashes = backslashesBefore(m_partStart, quote, 3);
+    if (backslashes < 3 && quote - backslashes == m_partStart) {
+        backslashes += m_backslashesBefore;
+    }
+    m_lineQuotes += backslashes >= 3 ? 0 : 1;
 }
 
-std::int64_t CleanedTextScan::feedLine(std::string_view line) {
+void CleanedTextScan::feedLinePart(std::string_view part) {
+    feed(part);
+    const auto begin = reinterpret_cast<const unsigned char*>(part.data());
+    const auto end = begin + part.size();
+    const std::int64_t ending = backslashesBefore(begin, end, 3);
+    m_backslashesBefore = ending == static_cast<std::int64_t>(part.size())
+                              ? std::min<std::int64_t>(3, m_backslashesBefore + ending)
+                              : ending;
+}
+
+std::int64_t CleanedTextScan::endLine() {
+    const std::int64_t lineQuotes = m_lineQuotes;
     m_lineQuotes = 0;
-    feed(line);
-    // The line feed that ends the line, without a second pass through feed().
+    m_backslashesBefore = 0;
+    // The line feed that ends the line, without a pass through feed().
     m_semicolonPending = false;
     switch (m_state) {
         case State::Code:
@@ -113,13 +138,13 @@ std::int64_t CleanedTextScan::feedLine(std::string_view line) {
         case State::StringInComment:
             break;
     }
-    return m_lineQuotes;
+    return lineQuotes;
 }
 
 void CleanedTextScan::feed(std::string_view code) {
     auto p = reinterpret_cast<const unsigned char*>(code.data());
     const auto end = p + code.size();
-    m_lineStart = p;
+    m_partStart = p;
     if (m_semicolonPending && p < end) {
         m_semicolonPending = false;
         if (*p == ';') {

@@ -23,9 +23,11 @@ public:
     explicit CleanedTextScan(std::int64_t firstLine = 1) { m_counts.LINENUM = firstLine; }
 
     void feed(std::string_view code);
-    // feed(line) followed by one LF; returns the line's double quotes as the
-    // per-line check counts them.
-    std::int64_t feedLine(std::string_view line);
+    // A stretch of a line, without line ends: feed(part), and the line's
+    // double quotes counted as the per-line check counts them.
+    void feedLinePart(std::string_view part);
+    // The LF after a line's parts; returns the line's double quotes.
+    std::int64_t endLine();
     const BracketCounts& counts() const { return m_counts; }
 
 private:
@@ -43,7 +45,8 @@ private:
     bool m_semicolonPending = false;  // a ';' ended the last piece and may pair with the next
     BracketCounts m_counts;
     // Every double quote passes through the scan, so the per-line count comes free.
-    const unsigned char* m_lineStart = nullptr;
+    const unsigned char* m_partStart = nullptr;
+    std::int64_t m_backslashesBefore = 0;  // ending the line's earlier parts, up to 3
     std::int64_t m_lineQuotes = 0;
 };
 

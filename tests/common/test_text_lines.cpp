@@ -56,17 +56,57 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ef"}},
                       LineCase{std::string("a\0b\nc", 5), ends, {std::string("a\0b", 3), "c"}}));
 
+// Joins the stretches of each line; counts the stretches that were empty.
+struct JoinedLines {
+    std::vector<std::string> lines;
+    std::string line;
+    int emptyStretches = 0;
+    void part(std::string_view stretch) {
+        line.append(stretch);
+        emptyStretches += stretch.empty() ? 1 : 0;
+    }
+    void end() {
+        lines.push_back(line);
+        line.clear();
+    }
+};
+
 TEST_P(LineSplitting, GivesTheSameLinesWhereverTheTextIsCut) {
     for (std::size_t pieceSize = 1; pieceSize <= 4; ++pieceSize) {
-        std::vector<std::string> lines;
-        const auto onLine = [&](std::string_view line) { lines.emplace_back(line); };
+        JoinedLines joined;
         zel::LineSplitter splitter(GetParam().rule);
         for (std::size_t at = 0; at < GetParam().text.size(); at += pieceSize) {
-            splitter.feed(std::string_view(GetParam().text).substr(at, pieceSize), onLine);
+            splitter.feed(std::string_view(GetParam().text).substr(at, pieceSize), joined);
         }
-        splitter.finish(onLine);
-        EXPECT_EQ(lines, GetParam().lines) << "piece size " << pieceSize;
+        splitter.finish(joined);
+        EXPECT_EQ(joined.lines, GetParam().lines) << "piece size " << pieceSize;
+        EXPECT_EQ(joined.emptyStretches, 0);
     }
+}
+
+TEST(LineSplitting, ALineLongerThanAPieceIsHandedOnInStretchesNotHeld) {
+    // Each stretch is a view into the piece it came in.
+    const std::string text = std::string(10, 'a') + "\n" + std::string(7, 'b');
+    std::vector<std::string_view> stretches;
+    struct {
+        std::vector<std::string_view>& stretches;
+        int ends = 0;
+        void part(std::string_view stretch) { stretches.push_back(stretch); }
+        void end() { ++ends; }
+    } lines{stretches};
+    zel::LineSplitter splitter(zel::CtrlZRule::EndsText);
+    for (std::size_t at = 0; at < text.size(); at += 4) {
+        splitter.feed(std::string_view(text).substr(at, 4), lines);
+    }
+    splitter.finish(lines);
+    EXPECT_EQ(lines.ends, 2);
+    ASSERT_EQ(stretches.size(), 6u);
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        EXPECT_GE(stretches[i].data(), text.data());
+        EXPECT_LE(stretches[i].data() + stretches[i].size(), text.data() + text.size());
+    }
+    EXPECT_EQ(stretches[2], "aa");
+    EXPECT_EQ(stretches[3], "b");
 }
 
 TEST(LineSplitting, LongTextWithoutCarriageReturnsIsSplitAtEveryLineFeed) {

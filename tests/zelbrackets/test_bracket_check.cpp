@@ -83,4 +83,23 @@ TEST(BracketChecker, OnlyQuotesReportsTheLastLineOfTheOpenString) {
               "Superficial Brackets Check:\r\n1:  Unbalanced \" \r\n1:  Unbalanced \" \r\n\r\n");
 }
 
+TEST(BracketChecker, ManyFindingsArePassedOnWhileTheFileIsStillRead) {
+    std::string text;
+    for (int line = 0; line < 200000; ++line) {
+        text += "x \"\n";
+    }
+    text += "[\n";
+    std::string report;
+    std::size_t passedOnBeforeTheEnd = 0;
+    zelbrackets::BracketChecker checker([&](std::string_view part) { report.append(part); });
+    for (std::size_t at = 0; at < text.size(); at += 4096) {
+        checker.feed(std::string_view(text).substr(at, 4096));
+    }
+    passedOnBeforeTheEnd = report.size();
+    checker.finish();
+    EXPECT_GT(passedOnBeforeTheEnd, 0u);
+    EXPECT_LT(passedOnBeforeTheEnd, report.size());
+    EXPECT_TRUE(report == zeltest::referenceBracketReport(text));
+}
+
 }  // namespace
