@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "record_log.h"
@@ -82,131 +81,146 @@ bool numberOccurrences(const OccurrenceBucket& occurrences, std::uint64_t maxTok
     });
 }
 
-// One distinct token with the steps between its lines.
-struct Group {
-    std::string_view token;
-    std::uint64_t begin = 0;  // of its steps in the grouped steps
-    std::uint64_t end = 0;
-    std::uint64_t line = 0;      // the last line grouped so far
-    std::uint64_t textSize = 0;  // of its line numbers and separators in the entry line
-};
-
-// Every token's steps, token by token, each token's in file order.
-struct GroupedSteps {
-    std::vector<Group> groups;  // by token number
-    std::unique_ptr<char[]> steps;
-};
-
-GroupedSteps groupSteps(const NumberedOccurrences& numbered) {
-    GroupedSteps grouped;
-    grouped.groups.reserve(static_cast<std::size_t>(numbered.tokens.size()));
-    for (const TokenEntry& entry : numbered.tokens.entries()) {
-        grouped.groups.push_back({numbered.tokens.tokenOf(entry), entry.stepBytes, 0, 0, 0});
-    }
-    std::uint64_t begin = 0;
-    for (Group& group : grouped.groups) {
-        const std::uint64_t size = group.begin;
-        group.begin = group.end = begin;
-        begin += size;
-    }
-    // Every byte is written before it is read: the steps need no zeroing.
-    grouped.steps = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(begin));
-    char* const steps = grouped.steps.get();
-    numbered.steps.readBlocksWhile([&](const char* in, const char* end) {
-        while (in < end) {
-            Group& group = grouped.groups[takeVarint(in)];
-            const std::uint64_t step = takeVarint(in);
-            group.end = static_cast<std::uint64_t>(putVarint(steps + group.end, step) - steps);
-            group.line += step;
-            // Each number brings its digits and two more bytes: the blank
-            // after the first or ", " before each other.
-            group.textSize += decimalDigits(group.line) + 2;
-        }
-        return true;
-    });
-    return grouped;
-}
-
-std::vector<const Group*> inTokenOrder(const std::vector<Group>& groups) {
+// The numbers of the tokens, in token order.
+std::vector<std::uint64_t> inTokenOrder(const TokenTable& tokens) {
     // The weights of a token's first bytes, eight to a word: strings often
     // share their first sixteen bytes, and comparing a third word is far
     // cheaper than going back to their bytes.
     struct Keyed {
         std::array<std::uint64_t, 3> prefix;
-        const Group* group;
+        std::uint64_t number;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(groups.size());
-    for (const Group& group : groups) {
-        keyed.push_back({{tokenOrderPrefix(group.token), tokenOrderPrefix(group.token, 8),
-                          tokenOrderPrefix(group.token, 16)},
-                         &group});
+    keyed.reserve(static_cast<std::size_t>(tokens.size()));
+    for (std::uint64_t number = 0; number < tokens.size(); ++number) {
+        const std::string_view token = tokens.tokenOf(tokens.entries()[number]);
+        keyed.push_back(
+            {{tokenOrderPrefix(token), tokenOrderPrefix(token, 8), tokenOrderPrefix(token, 16)},
+             number});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
         if (a.prefix != b.prefix) {
             return a.prefix < b.prefix;
         }
-        return tokenLess(a.group->token, b.group->token);
+        return tokenLess(tokens.tokenOf(tokens.entries()[a.number]),
+                         tokens.tokenOf(tokens.entries()[b.number]));
     });
-    std::vector<const Group*> order;
+    std::vector<std::uint64_t> order;
     order.reserve(keyed.size());
     for (const Keyed& entry : keyed) {
-        order.push_back(entry.group);
+        order.push_back(entry.number);
     }
     return order;
 }
 
-std::size_t entryLineSize(const Group& group) {
-    // The blank after the first number is counted in textSize.
-    return group.token.size() + entrySeparator.size() + group.textSize - 2 + 1 + lineEnd.size();
-}
-
-char* writeEntryLine(const Group& group, const char* steps, char* out) {
-    out = put(out, group.token);
-    out = put(out, entrySeparator);
-    const char* in = steps + group.begin;
-    const char* const end = steps + group.end;
-    std::uint64_t line = takeVarint(in);
-    char* lineText = out;
-    out = putDecimal(out, line);
-    std::string_view lastNumber(lineText, static_cast<std::size_t>(out - lineText));
-    *out++ = ' ';
-    while (in < end) {
-        const std::uint64_t step = takeVarint(in);
-        out = put(out, numberSeparator);
-        // A token often occurs more than once on a line: its number is
-        // copied rather than worked out again.
-        if (step == 0) {
-            out = put(out, lastNumber);
-            continue;
-        }
-        line += step;
-        lineText = out;
-        out = putDecimal(out, line);
-        lastNumber = std::string_view(lineText, static_cast<std::size_t>(out - lineText));
-    }
-    return put(out, lineEnd);
+std::uint64_t recordSize(const TokenEntry& entry) {
+    return varintSize(entry.size) + entry.size + varintSize(entry.stepBytes) + entry.stepBytes;
 }
 
 }  // namespace
 
-std::optional<ByteBuffer> entryLinesOf(const OccurrenceBucket& occurrences,
-                                       std::uint64_t maxTokens) {
+std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uint64_t maxTokens) {
     NumberedOccurrences numbered;
     if (!numberOccurrences(occurrences, maxTokens, numbered)) {
         return std::nullopt;
     }
-    const GroupedSteps grouped = groupSteps(numbered);
-    std::size_t size = 0;
-    for (const Group& group : grouped.groups) {
-        size += entryLineSize(group);
+    const TokenTable& tokens = numbered.tokens;
+    std::uint64_t size = 0;
+    for (const TokenEntry& entry : tokens.entries()) {
+        size += recordSize(entry);
     }
-    ByteBuffer lines(size);
-    char* out = lines.data();
-    for (const Group* group : inTokenOrder(grouped.groups)) {
-        out = writeEntryLine(*group, grouped.steps.get(), out);
+    // Every byte is written before it is read: the records need no zeroing,
+    // and the steps' pages are not touched before the occurrences are gone.
+    ByteBuffer records(static_cast<std::size_t>(size));
+    // Where each token's next step goes, by its number.
+    std::vector<std::uint64_t> stepsAt(static_cast<std::size_t>(tokens.size()));
+    char* out = records.data();
+    for (const std::uint64_t number : inTokenOrder(tokens)) {
+        const TokenEntry& entry = tokens.entries()[number];
+        out = put(putVarint(out, entry.size), tokens.tokenOf(entry));
+        out = putVarint(out, entry.stepBytes);
+        stepsAt[number] = static_cast<std::uint64_t>(out - records.data());
+        out += entry.stepBytes;
     }
-    return lines;
+    // Long tokens were looked up in the occurrences, which are no longer needed.
+    occurrences = OccurrenceBucket();
+    numbered.tokens = TokenTable();
+    numbered.steps.readBlocksWhile([&](const char* in, const char* end) {
+        while (in < end) {
+            std::uint64_t& at = stepsAt[takeVarint(in)];
+            at = static_cast<std::uint64_t>(putVarint(records.data() + at, takeVarint(in)) -
+                                            records.data());
+        }
+        return true;
+    });
+    return records;
+}
+
+char* EntryLinesMaker::putLine(char* out) {
+    char* const end = putDecimal(out, m_line);
+    m_lineTextSize = static_cast<std::size_t>(end - out);
+    std::memcpy(m_lineText.data(), out, m_lineTextSize);
+    return end;
+}
+
+std::size_t EntryLinesMaker::fill(char* out, std::size_t capacity) {
+    // Room for the separator, a line number and what goes with it, or a line end.
+    constexpr std::ptrdiff_t room = 32;
+    static_assert(minCapacity > room);
+    char* const begin = out;
+    const char* const end = out + capacity;
+    for (;;) {
+        switch (m_stage) {
+            case Stage::Start:
+                if (m_in == m_end) {
+                    return static_cast<std::size_t>(out - begin);
+                }
+                m_tokenLeft = takeVarint(m_in);
+                m_stage = Stage::Token;
+                [[fallthrough]];
+            case Stage::Token: {
+                const auto now = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(m_tokenLeft, static_cast<std::uint64_t>(end - out)));
+                std::memcpy(out, m_in, now);
+                out += now;
+                m_in += now;
+                m_tokenLeft -= now;
+                if (m_tokenLeft > 0 || end - out < room) {
+                    return static_cast<std::size_t>(out - begin);
+                }
+                out = put(out, entrySeparator);
+                const std::uint64_t stepBytes = takeVarint(m_in);
+                m_stepsEnd = m_in + stepBytes;
+                m_line = takeVarint(m_in);
+                out = putLine(out);
+                *out++ = ' ';
+                m_stage = Stage::Lines;
+                [[fallthrough]];
+            }
+            case Stage::Lines:
+                while (m_in < m_stepsEnd) {
+                    if (end - out < room) {
+                        return static_cast<std::size_t>(out - begin);
+                    }
+                    const std::uint64_t step = takeVarint(m_in);
+                    out = put(out, numberSeparator);
+                    // A token often occurs more than once on a line: its
+                    // number is copied rather than worked out again.
+                    if (step == 0) {
+                        std::memcpy(out, m_lineText.data(), m_lineTextSize);
+                        out += m_lineTextSize;
+                        continue;
+                    }
+                    m_line += step;
+                    out = putLine(out);
+                }
+                if (end - out < room) {
+                    return static_cast<std::size_t>(out - begin);
+                }
+                out = put(out, lineEnd);
+                m_stage = Stage::Start;
+        }
+    }
 }
 
 }  // namespace zel::crossref

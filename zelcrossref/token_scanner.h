@@ -71,6 +71,9 @@ public:
                 SKIPBLANKS();  // a line end, or what follows the file's bytes
             }
         }
+        // The last string over lines, which may be as large as the file, is
+        // of no more use.
+        std::string().swap(m_joinedString);
     }
 
     // For a scan just started on a text of at least `minSize` bytes: ends this

@@ -15,30 +15,54 @@
 namespace zel::crossref {
 namespace {
 
-// A bucket with more distinct tokens than this is split by its tokens' next
-// byte, down to the bytes up to splitDepth: the split costs one copy, which
-// pays for itself once a bucket's tokens no longer fit the caches; limiting
-// the depth keeps tokens with long common beginnings from being copied again
-// and again. One less than a power of two: a bucket found to have too many
-// has filled its token table to half, and it fails before the table doubles
-// once more only to be thrown away.
+// A bucket with more distinct tokens than this is split by its tokens' first
+// byte that is not the same in all: the split costs one copy, which pays for
+// itself once a bucket's tokens no longer fit the caches, and keeps the
+// token table from taking many times the tokens' own size. At most
+// splitLevels splits in a row, so tokens that stay together through many
+// are not copied again and again. One less than a power of two: a bucket
+// found to have too many has filled its token table to half, and it fails
+// before the table doubles once more only to be thrown away.
 constexpr std::uint64_t splitTokens = (std::uint64_t{1} << 15) - 1;
-constexpr std::size_t splitDepth = 3;
+constexpr int splitLevels = 3;
 constexpr auto anyNumber = std::numeric_limits<std::uint64_t>::max();
 
 // Below this many bytes of occurrences, starting threads costs more than it saves.
 constexpr std::uint64_t sizeWorthThreads = std::uint64_t{4} << 20;
 
+// How many first bytes all tokens in `bucket` share, knowing they share `known`.
+std::size_t sharedBeginning(const OccurrenceBucket& bucket, std::size_t known) {
+    std::string_view first;
+    std::size_t shared = std::numeric_limits<std::size_t>::max();
+    bucket.visitWhile([&](std::string_view token, std::uint64_t) {
+        if (first.empty()) {
+            first = token;
+            shared = token.size();
+            return true;
+        }
+        std::size_t same = known;
+        const std::size_t most = std::min(shared, token.size());
+        while (same < most && token[same] == first[same]) {
+            ++same;
+        }
+        shared = same;
+        return shared > known;
+    });
+    return shared;
+}
+
 // Appends the entry lines of the occurrences in `bucket`, whose tokens all
 // share their first `depth` bytes.
-void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, EntryLines& lines) {
+void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, int splitsLeft,
+                      EntryLines& lines) {
     if (bucket.empty()) {
         return;
     }
-    if (auto few = entryLinesOf(bucket, depth == splitDepth ? anyNumber : splitTokens)) {
+    if (auto few = entryRecordsOf(bucket, splitsLeft == 0 ? anyNumber : splitTokens)) {
         lines.append(std::move(*few));
         return;
     }
+    depth = sharedBeginning(bucket, depth);
     // The token that is just those bytes comes before all that go on, and is
     // the only one in its part.
     OccurrenceBucket endsHere;
@@ -49,10 +73,10 @@ void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, EntryLines& li
     });
     bucket = OccurrenceBucket();
     if (!endsHere.empty()) {
-        lines.append(*entryLinesOf(endsHere, anyNumber));
+        lines.append(*entryRecordsOf(endsHere, anyNumber));
     }
     for (OccurrenceBucket& part : goOn) {
-        appendEntryLines(std::move(part), depth + 1, lines);
+        appendEntryLines(std::move(part), depth + 1, splitsLeft - 1, lines);
     }
 }
 
@@ -74,7 +98,7 @@ EntryLines XrefTable::takeEntryLines() {
     const auto work = [&](unsigned) {
         for (std::size_t at; (at = next++) < largestFirst.size();) {
             const std::size_t bucket = largestFirst[at];
-            appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1,
+            appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1, splitLevels,
                              linesByBucket[bucket]);
         }
     };

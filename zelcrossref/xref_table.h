@@ -15,26 +15,35 @@
 namespace zel::crossref {
 
 // The entry lines of the cross-reference, in token order, each followed by
-// CR LF: the text of consecutive pieces.
+// CR LF. They are kept as consecutive runs of records (entryRecordsOf) and
+// written out anew each time they are handed on, so the text, which can be
+// many times the size of the file, is never held whole.
 class EntryLines {
 public:
-    void append(ByteBuffer piece) { m_pieces.push_back(std::move(piece)); }
+    void append(ByteBuffer records) { m_records.push_back(std::move(records)); }
     void append(EntryLines&& lines) {
-        for (ByteBuffer& piece : lines.m_pieces) {
-            m_pieces.push_back(std::move(piece));
+        for (ByteBuffer& records : lines.m_records) {
+            m_records.push_back(std::move(records));
         }
     }
 
     // Hands the text to out(piece), piece by piece.
     template <class Out>
     void writeTo(Out&& out) const {
-        for (const ByteBuffer& piece : m_pieces) {
-            out(piece.view());
+        ByteBuffer buffer(pieceSize);
+        for (const ByteBuffer& records : m_records) {
+            EntryLinesMaker maker(records.view());
+            while (const std::size_t size = maker.fill(buffer.data(), buffer.size())) {
+                out(std::string_view(buffer.data(), size));
+            }
         }
     }
 
 private:
-    std::vector<ByteBuffer> m_pieces;
+    // Small enough to stay in the processor's cache until it is passed on.
+    static constexpr std::size_t pieceSize = std::size_t{64} << 10;
+
+    std::vector<ByteBuffer> m_records;
 };
 
 // The cross-reference table: for every distinct token (case counts), the lines

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry_lines.h"
 #include "listing_under_test.h"
 #include "reference_crossref.h"
 #include "xref_table.h"
@@ -190,6 +191,65 @@ TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
     EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), "");
     table.record("b", 2);
     EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), "b  :  2 \r\n");
+}
+
+std::string entryLinesInBuffersOf(std::string_view records, std::size_t capacity) {
+    zel::crossref::EntryLinesMaker maker(records);
+    std::string buffer(capacity, '\0');
+    std::string text;
+    while (const std::size_t size = maker.fill(buffer.data(), buffer.size())) {
+        EXPECT_LE(size, capacity);
+        text.append(buffer, 0, size);
+    }
+    return text;
+}
+
+TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
+    // A token longer than a buffer, a line of numbers longer than a buffer
+    // with numbers repeated on a line, numbers of every length, and many
+    // short lines.
+    const std::string longToken = "\"" + std::string(300, 's') + "\"";
+    std::map<std::string, std::string, decltype(&zelref::tokenLess)> expected(zelref::tokenLess);
+    zel::crossref::OccurrenceBucket occurrences;
+    const auto record = [&](const std::string& token, std::uint64_t line) {
+        occurrences.add(token, line);
+        auto [entry, isNew] =
+            expected.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
+        if (!isNew) {
+            entry->second += ", " + std::to_string(line);
+        }
+    };
+    for (std::uint64_t line = 1; line < 3000; line += line / 7 + 1) {
+        record("x", line);
+        record(longToken, line);
+        record("x", line);
+        record("t" + std::to_string(line % 97), line);
+    }
+    record("x", 18446744073709551615u);
+    std::string expectedLines;
+    for (const auto& [token, entryLine] : expected) {
+        expectedLines += entryLine + "\r\n";
+    }
+    const auto records = zel::crossref::entryRecordsOf(occurrences, 1000);
+    ASSERT_TRUE(records);
+    EXPECT_TRUE(occurrences.empty());
+    for (const std::size_t capacity : {zel::crossref::EntryLinesMaker::minCapacity,
+                                       zel::crossref::EntryLinesMaker::minCapacity + 1,
+                                       std::size_t{100}, std::size_t{333}, std::size_t{1} << 16}) {
+        EXPECT_EQ(entryLinesInBuffersOf(records->view(), capacity), expectedLines)
+            << "capacity " << capacity;
+    }
+}
+
+TEST(EntryLinesInBuffers, TooManyDistinctTokensLeaveTheOccurrencesAsTheyWere) {
+    zel::crossref::OccurrenceBucket occurrences;
+    occurrences.add("a", 1);
+    occurrences.add("b", 2);
+    occurrences.add("c", 2);
+    EXPECT_FALSE(zel::crossref::entryRecordsOf(occurrences, 2));
+    const auto records = zel::crossref::entryRecordsOf(occurrences, 3);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(entryLinesInBuffersOf(records->view(), 64), "a  :  1 \r\nb  :  2 \r\nc  :  2 \r\n");
 }
 
 }  // namespace
