@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numbered_text.h"
+#include "text_in_buffers.h"
 #include "text_lines.h"
 
 namespace {
@@ -25,14 +26,7 @@ std::string numberedPlainly(std::string_view fileBytes) {
 }
 
 std::string numberedInBuffersOf(std::size_t capacity, std::string_view fileBytes) {
-    NumberedLinesMaker maker(fileBytes);
-    std::string buffer(capacity, '\0');
-    std::string text;
-    while (const std::size_t size = maker.fill(buffer.data(), buffer.size())) {
-        EXPECT_LE(size, capacity);
-        text.append(buffer, 0, size);
-    }
-    return text;
+    return zeltest::textInBuffers(NumberedLinesMaker(fileBytes), capacity);
 }
 
 TEST(NumberedCopy, IsTheSameWhateverTheBufferSize) {

@@ -11,6 +11,7 @@
 #include "entry_lines.h"
 #include "listing_under_test.h"
 #include "reference_crossref.h"
+#include "text_in_buffers.h"
 #include "xref_table.h"
 
 namespace {
@@ -194,14 +195,7 @@ TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
 }
 
 std::string entryLinesInBuffersOf(std::string_view records, std::size_t capacity) {
-    zel::crossref::EntryLinesMaker maker(records);
-    std::string buffer(capacity, '\0');
-    std::string text;
-    while (const std::size_t size = maker.fill(buffer.data(), buffer.size())) {
-        EXPECT_LE(size, capacity);
-        text.append(buffer, 0, size);
-    }
-    return text;
+    return zeltest::textInBuffers(zel::crossref::EntryLinesMaker(records), capacity);
 }
 
 TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
