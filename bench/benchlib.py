@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Shared pieces of the benchmark scripts: input files, timed runs, medians."""
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -13,15 +14,29 @@ BIN = REPO / "build" / "bin"
 OUT = BENCH_DIR / "out"
 
 
-def generated_program(size_mb, seed=1):
-    """A generated Zelmar program of about size_mb MB, made once and kept in bench/out."""
+def generated_program(size_mb, seed=1, shape=None):
+    """A generated Zelmar program of about size_mb MB, made once and kept in bench/out;
+    with `shape`, one of the generator's extreme inputs."""
     OUT.mkdir(exist_ok=True)
-    path = OUT / f"program-{size_mb}mb-seed{seed}.zel"
+    name = f"{shape}-{size_mb}mb-seed{seed}.zel" if shape else f"program-{size_mb}mb-seed{seed}.zel"
+    path = OUT / name
     if not path.exists():
         print(f"generating {path.name} ...", file=sys.stderr)
+        options = ["--shape", shape] if shape else []
         subprocess.run([sys.executable, str(BENCH_DIR / "generate_zelmar.py"), str(path),
-                        str(size_mb), "--seed", str(seed)], check=True)
+                        str(size_mb), "--seed", str(seed)] + options, check=True)
     return path
+
+
+def linked_into(folder, path, name=None):
+    """A link to `path` in `folder` (a copy where links cannot be made), in the page cache."""
+    target = Path(folder) / (name or path.name)
+    try:
+        os.link(path, target)
+    except OSError:
+        shutil.copyfile(path, target)
+    warm_cache(target)
+    return target
 
 
 def quiet_environment():
@@ -65,3 +80,14 @@ def warm_cache(path):
     with open(path, "rb") as f:
         while f.read(1 << 24):
             pass
+
+
+def against_short_lines(name, ours, extreme, short, rounds, cwd=None, env=None):
+    """Runs ours(file) on an extreme input and on its twin in short lines, in turn;
+    prints the time ratio and peak memory of each as a multiple of its size."""
+    runs = alternate({"extreme": ours(extreme), "short": ours(short)}, rounds, cwd=cwd, env=env)
+    extreme_s, short_s = median_seconds(runs["extreme"]), median_seconds(runs["short"])
+    print(f"{name}: {extreme_s:.3f} s against {short_s:.3f} s for the same bytes in short "
+          f"lines: time ratio {extreme_s / short_s:.2f} (goal <= 1); peak memory "
+          f"{peak_bytes(runs['extreme']) / extreme.stat().st_size:.2f} x file size "
+          f"(short lines {peak_bytes(runs['short']) / short.stat().st_size:.2f})")

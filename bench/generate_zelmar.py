@@ -3,6 +3,7 @@
 """Writes a large Zelmar-like program for the benchmarks.
 
 usage: generate_zelmar.py OUT SIZE_MB [--seed N] [--lines N --frequent WORD]
+                          [--shape SHAPE]
 
 The text mixes what real programs hold: indented blocks in brackets, strings
 (a few spanning lines), ";;" comments, numbers, many distinct identifiers and
@@ -11,6 +12,14 @@ now and then a very long line.
 With --lines the program has exactly that many lines of about equal length,
 and every other line assigns to a name made of WORD, so WORD occurs as a whole
 word on half the lines (the editor benchmark replaces it).
+
+--shape makes an extreme input instead, and its twin with the same bytes in
+short lines:
+  long-line    expressions without comments on one line
+  short-lines  the same expressions, a line end for every tenth blank
+  a-lines      "a" on each of SIZE_MB * 500,000 lines
+  a-blanks     "a " repeated SIZE_MB * 500,000 times on one line
+  a-short      the same, a line end for every fortieth blank
 """
 import argparse
 import random
@@ -75,6 +84,43 @@ def fixed_lines(rng, out, target, lines, word):
         written += len(text)
 
 
+def expressions(rng, target):
+    """Expressions without comments or line ends, separated by blanks, about `target` bytes."""
+    written = 0
+    while written < target:
+        text = expression(rng)
+        written += len(text) + 1
+        yield text
+
+
+def joined(items, out, every):
+    """Writes items separated by blanks, a line end instead of every `every`-th (0: none)."""
+    batch = []
+    for number, item in enumerate(items, 1):
+        batch.append(item)
+        batch.append("\n" if every and number % every == 0 else " ")
+        if len(batch) >= 20000:
+            out.write("".join(batch))
+            batch = []
+    out.write("".join(batch))
+    out.write("\n")
+
+
+def extreme(shape, rng, out, target):
+    if shape in ("long-line", "short-lines"):
+        joined(expressions(rng, target), out, 10 if shape == "short-lines" else 0)
+        return
+    # "a" and a line end or a blank, `count` times, in blocks of `unit` items.
+    count = target // 2
+    unit = {"a-lines": "a\n", "a-blanks": "a ", "a-short": "a " * 39 + "a\n"}[shape]
+    items = len(unit) // 2
+    block = unit * (1_000_000 // items)
+    for _ in range(count // (len(block) // 2)):
+        out.write(block)
+    out.write(unit * (count % (len(block) // 2) // items))
+    out.write("a " * (count % items))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
@@ -82,6 +128,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--lines", type=int)
     parser.add_argument("--frequent", default="value")
+    parser.add_argument("--shape", choices=("long-line", "short-lines", "a-lines", "a-blanks",
+                                            "a-short"))
     args = parser.parse_args()
     rng = random.Random(args.seed)
     target = int(args.size_mb * 1_000_000)
@@ -89,6 +137,9 @@ def main():
     with open(args.out, "w", encoding="ascii", newline="\n") as out:
         if args.lines:
             fixed_lines(rng, out, target, args.lines, args.frequent)
+            return
+        if args.shape:
+            extreme(args.shape, rng, out, target)
             return
         while written < target:
             block = [identifier(rng) + ": func [" + identifier(rng) + "] ["]
