@@ -156,24 +156,57 @@ std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uin
     return records;
 }
 
-char* EntryLinesMaker::putLine(char* out) {
+namespace {
+
+// Room for the separator, a line number and what goes with it, or a line end.
+constexpr std::ptrdiff_t room = 32;
+static_assert(EntryLinesMaker::minCapacity > room);
+
+}  // namespace
+
+char* EntryLinesMaker::putFirstLine(char* out) {
     char* const end = putDecimal(out, m_line);
     m_lineTextSize = static_cast<std::size_t>(end - out);
     std::memcpy(m_lineText.data(), out, m_lineTextSize);
     return end;
 }
 
+char* EntryLinesMaker::putFurtherLines(char* out, const char* end) {
+    // The number written last, where it was written; kept aside only when
+    // the buffer is full.
+    const char* last = m_lineText.data();
+    std::size_t lastSize = m_lineTextSize;
+    while (m_in < m_stepsEnd && end - out >= room) {
+        const std::uint64_t step = takeVarint(m_in);
+        out = put(out, numberSeparator);
+        // A token often occurs more than once on a line: its number is
+        // copied rather than worked out again.
+        if (step == 0) {
+            std::memcpy(out, last, lastSize);
+            out += lastSize;
+            continue;
+        }
+        m_line += step;
+        last = out;
+        out = putDecimal(out, m_line);
+        lastSize = static_cast<std::size_t>(out - last);
+    }
+    if (last != m_lineText.data()) {
+        std::memcpy(m_lineText.data(), last, lastSize);
+        m_lineTextSize = lastSize;
+    }
+    return out;
+}
+
 std::size_t EntryLinesMaker::fill(char* out, std::size_t capacity) {
-    // Room for the separator, a line number and what goes with it, or a line end.
-    constexpr std::ptrdiff_t room = 32;
-    static_assert(minCapacity > room);
     char* const begin = out;
     const char* const end = out + capacity;
+    const auto written = [&] { return static_cast<std::size_t>(out - begin); };
     for (;;) {
         switch (m_stage) {
             case Stage::Start:
                 if (m_in == m_end) {
-                    return static_cast<std::size_t>(out - begin);
+                    return written();
                 }
                 m_tokenLeft = takeVarint(m_in);
                 m_stage = Stage::Token;
@@ -186,36 +219,21 @@ std::size_t EntryLinesMaker::fill(char* out, std::size_t capacity) {
                 m_in += now;
                 m_tokenLeft -= now;
                 if (m_tokenLeft > 0 || end - out < room) {
-                    return static_cast<std::size_t>(out - begin);
+                    return written();
                 }
                 out = put(out, entrySeparator);
                 const std::uint64_t stepBytes = takeVarint(m_in);
                 m_stepsEnd = m_in + stepBytes;
                 m_line = takeVarint(m_in);
-                out = putLine(out);
+                out = putFirstLine(out);
                 *out++ = ' ';
                 m_stage = Stage::Lines;
                 [[fallthrough]];
             }
             case Stage::Lines:
-                while (m_in < m_stepsEnd) {
-                    if (end - out < room) {
-                        return static_cast<std::size_t>(out - begin);
-                    }
-                    const std::uint64_t step = takeVarint(m_in);
-                    out = put(out, numberSeparator);
-                    // A token often occurs more than once on a line: its
-                    // number is copied rather than worked out again.
-                    if (step == 0) {
-                        std::memcpy(out, m_lineText.data(), m_lineTextSize);
-                        out += m_lineTextSize;
-                        continue;
-                    }
-                    m_line += step;
-                    out = putLine(out);
-                }
-                if (end - out < room) {
-                    return static_cast<std::size_t>(out - begin);
+                out = putFurtherLines(out, end);
+                if (m_in < m_stepsEnd || end - out < room) {
+                    return written();
                 }
                 out = put(out, lineEnd);
                 m_stage = Stage::Start;

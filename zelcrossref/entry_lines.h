@@ -41,7 +41,9 @@ public:
 private:
     enum class Stage { Start, Token, Lines };
 
-    char* putLine(char* out);
+    char* putFirstLine(char* out);
+    // The entry's further line numbers, as many as there is room for before `end`.
+    char* putFurtherLines(char* out, const char* end);
 
     const char* m_in;
     const char* m_end;
