@@ -85,10 +85,12 @@ def fixed_lines(rng, out, target, lines, word):
 
 
 def expressions(rng, target):
-    """Expressions without comments or line ends, separated by blanks, about `target` bytes."""
+    """Expressions without comments or line ends, about `target` bytes with a separator
+    after each: drawn from a pool, which is far faster than making each anew."""
+    pool = [expression(rng) for _ in range(50_000)]
     written = 0
     while written < target:
-        text = expression(rng)
+        text = rng.choice(pool)
         written += len(text) + 1
         yield text
 

@@ -14,7 +14,7 @@ namespace zel::crossref {
 //
 // A text of at least `sizeWorthSplitting` bytes is scanned in parts side by
 // side: in halves, and each half of that size in halves again, where a part
-// can be split at a line end outside any string.
+// can be split at a line end or a blank outside any string.
 constexpr std::uint64_t defaultSizeWorthSplitting = std::uint64_t{4} << 20;
 EntryLines CROSSREFERENCE(CrossRefState& state,
                           std::uint64_t sizeWorthSplitting = defaultSizeWorthSplitting);

@@ -61,10 +61,11 @@ bool oddQuotesIn(std::string_view bytes) {
     return (static_cast<std::size_t>(std::popcount(quoteBits)) + rest) % 2 != 0;
 }
 
-// A place from the middle of `bytes` on, right after a line end, before
-// which the double quotes are even in number: a string opens at one and closes
-// at the next, so none is open there, and nothing else runs over a line end.
-// npos when there is no such place before the last byte.
+// A place from the middle of `bytes` on, right after a line end or a blank,
+// before which the double quotes are even in number: a string opens at one
+// and closes at the next, so none is open there, and nothing else runs over
+// a line end or a blank. So one long line is split too. npos when there is
+// no such place before the last byte.
 std::size_t splitPointOf(std::string_view bytes) {
     std::size_t at = bytes.size() / 2;
     // The count is done by two threads, each over half of it: it is the
@@ -82,7 +83,7 @@ std::size_t splitPointOf(std::string_view bytes) {
         stringOpen = stringOpen != (byte == '"');
         // The LF of a CR LF is where that line end is over.
         const bool lineEndOver = byte == '\n' || (byte == '\r' && bytes[at + 1] != '\n');
-        if (lineEndOver && !stringOpen) {
+        if ((lineEndOver || byte == ' ') && !stringOpen) {
             return at + 1;
         }
     }
@@ -171,8 +172,11 @@ std::unique_ptr<TokenScanner> TokenScanner::splitOff(std::uint64_t minSize) {
     auto rest = std::make_unique<TokenScanner>();
     rest->SOURCETEXT = SOURCETEXT.part(split, bytes.size());
     rest->startScan();
+    // The rest ends where this text did, which may be a blank within a line.
+    rest->m_lastLineEndDue = m_lastLineEndDue;
     // This scan has read at most the first line end, which lies before the
-    // split; its part ends with a line end of the file.
+    // split. Its part ends with a line end of the file, or with a blank
+    // within a line that goes on in the rest: no line end follows it.
     SOURCETEXT = SOURCETEXT.part(0, split);
     m_lastLineEndDue = false;
     return rest;

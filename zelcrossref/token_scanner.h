@@ -77,11 +77,12 @@ public:
     }
 
     // For a scan just started on a text of at least `minSize` bytes: ends this
-    // scan at a line end near the middle of the text before which no string
-    // is open (SOURCETEXT becomes the part up to there), and returns a started
-    // scan of the rest, whose lines count from 1. Both scans then give what
+    // scan at a line end or a blank near the middle of the text before which
+    // no string is open (SOURCETEXT becomes the part up to there), and returns
+    // a started scan of the rest, whose lines count from 1: its first line is
+    // this scan's last when a blank ends this one. Both scans then give what
     // the one would, in the same order. Nothing is split (and nullptr
-    // returned) when there is no such line end.
+    // returned) when there is no such place.
     std::unique_ptr<TokenScanner> splitOff(std::uint64_t minSize);
 
 private:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A text scanned in two parts side by side must give the listing of a scan in
-// one piece. The size worth splitting is lowered to 0 so that small texts are
-// split too.
+// one piece, whether it is split at a line end or at a blank within a line. The size worth
+// splitting is lowered to 0 so that small texts are split too.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -40,7 +40,7 @@ void PrintTo(const SplitCase& splitCase, std::ostream* out) {
 
 class SplitScan : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitScan, FallsAtALineEndOutsideStrings) {
+TEST_P(SplitScan, FallsAtALineEndOrABlankOutsideStrings) {
     EXPECT_EQ(firstPartOf(GetParam().text), GetParam().firstPart);
 }
 
@@ -52,19 +52,21 @@ TEST_P(SplitScan, GivesTheListingOfTheLiteralReference) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitScan,
     ::testing::Values(
-        SplitCase{"StringOverTheMiddle", "a \"s\nt\nu\nv\nw\" a\nb a\n", "a \"s\nt\nu\nv\nw\" a\n"},
+        SplitCase{"StringOverTheMiddle", "a \"s\nt\nu\nv\nw\" a\nb a\n", "a \"s\nt\nu\nv\nw\" "},
         SplitCase{"StringClosedJustAfterTheMiddle", "ab \"c\nd\" e\nf \"g\" h\ni\n",
                   "ab \"c\nd\" e\n"},
         SplitCase{"StringLeftOpenInTheSecondPart", "a b\nc a\nb \"c\nd\n", "a b\nc a\n"},
         SplitCase{"StringLeftOpenInTheFirstPart", "x \"s\ny\nz\nw\nx\n", std::nullopt},
-        SplitCase{"OneLine", "a b c d a b", std::nullopt},
+        SplitCase{"OneLineAtABlank", "a b c d a b", "a b c "},
+        SplitCase{"BlanksWithinAStringOverTheMiddle", "\"a b c d e f\" g h", "\"a b c d e f\" "},
+        SplitCase{"NeitherLineEndNorBlank", "abc\tdef;ghi", std::nullopt},
         SplitCase{"SameTokenOnBothSides", "t t\nt\n\"t\"\nt\nt t\n", "t t\nt\n\"t\"\n"},
         SplitCase{"TokensRightBeforeAndAfterTheSplit", "w1 v\r\nw2\r\nw3\r\nw2 w1\r\n",
                   "w1 v\r\nw2\r\nw3\r\n"},
         SplitCase{"MiddleOnTheCrOfACrLf", "abcd\r\ne\r\nabcd\r\n", "abcd\r\ne\r\n"},
         SplitCase{"LoneCrLineEnds", "a\rb\ra\rb\r", "a\rb\ra\r"},
         SplitCase{"MixedLineEnds", "a\r\nb\nc\rd\r\na\rd\nc", "a\r\nb\nc\rd\r\n"},
-        SplitCase{"LastLineWithoutLineEnd", "x y\nz\nx y\nz x", "x y\nz\nx y\n"},
+        SplitCase{"LastLineWithoutLineEnd", "x y\nz\nx y\nz x", "x y\nz\nx "},
         SplitCase{"StringsOverLoneCrAndCrLf", "p q\np\n\"r\rs\"\rq \"p\r\nq\"\n",
                   "p q\np\n\"r\rs\"\r"}),
     [](const auto& test) { return test.param.name; });
