@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Shared pieces of the benchmark scripts: input files, timed runs, medians."""
+import hashlib
 import os
 import shutil
 import statistics
@@ -74,6 +75,17 @@ def median_seconds(runs):
 
 def peak_bytes(runs):
     return max(peak for _, peak in runs)
+
+
+def digest(path):
+    """A hash of the file's bytes, read in pieces: a benchmark that held a large file
+    would pass its own peak memory on to every program it starts, which reports it
+    as its own."""
+    hashed = hashlib.sha256()
+    with open(path, "rb") as f:
+        while piece := f.read(1 << 24):
+            hashed.update(piece)
+    return hashed.hexdigest()
 
 
 def warm_cache(path):

@@ -51,9 +51,9 @@ def measure(program, name, rounds, python_rounds):
     python_runs = benchlib.alternate(
         {"zelcrossref": ours(program), "python": [sys.executable, str(SCRIPT), program.name]},
         python_rounds, cwd=program.parent, env=env)
-    python_listing = (program.parent / LISTING).read_bytes()
+    python_listing = benchlib.digest(program.parent / LISTING)
     benchlib.run_measured(ours(program), cwd=program.parent, env=env)
-    same = (program.parent / LISTING).read_bytes() == python_listing
+    same = benchlib.digest(program.parent / LISTING) == python_listing
 
     ours_s = benchlib.median_seconds(runs["zelcrossref"] + python_runs["zelcrossref"])
     wc_s = benchlib.median_seconds(runs["wc -w"])
