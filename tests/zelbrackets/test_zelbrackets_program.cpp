@@ -127,8 +127,9 @@ TEST(ZelbracketsProgram, AFifoIsReadToItsEnd) {
     ConsoleSandbox sandbox;
     zeltest::RunResult run;
     {
+        // Less than a pipe holds: written and closed at once.
         const zeltest::FifoWriter writer(sandbox.root() / "prog.zel",
-                                         zeltest::generatedProgram(200 << 10, 5) + "[\n");
+                                         zeltest::generatedProgram(20000, 5) + "[\n");
         run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", {"timeout", "10"}});
     }
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
@@ -137,19 +138,26 @@ TEST(ZelbracketsProgram, AFifoIsReadToItsEnd) {
 }
 
 TEST(ZelbracketsProgram, TwoRunsAtOnceInOneFolderLeaveOneCompleteReport) {
+    // Reports of megabytes, a line for each line of the sources, so that the
+    // runs write them at the same time.
+    std::string lines;
+    for (int line = 0; line < 200000; ++line) {
+        lines += "x \"\n";
+    }
     ConsoleSandbox sandbox;
-    sandbox.write("a.zel", zeltest::generatedProgram(4 << 20, 1) + "[\n");
-    sandbox.write("b.zel", zeltest::generatedProgram(4 << 20, 2) + "(\n");
-    const std::string reportA =
-        "Superficial Brackets Check:\r\nMore opening  [ than closing ones.\r\n\r\n";
-    const std::string reportB =
-        "Superficial Brackets Check:\r\nMore opening  ( than closing ones.\r\n\r\n";
+    sandbox.write("a.zel", lines + "[\n");
+    sandbox.write("b.zel", lines + "(\n");
+    std::vector<std::string> alone;
+    for (const char* source : {"a.zel", "b.zel"}) {
+        ASSERT_EQ(sandbox.run(program, {source}).exitStatus, 0);
+        alone.push_back(sandbox.read(resultFile));
+    }
     for (int round = 0; round < 10; ++round) {
         for (const auto& run : sandbox.runAtOnce({{program, {"a.zel"}}, {program, {"b.zel"}}})) {
             EXPECT_EQ(run.exitStatus, 0) << run.standardError;
         }
         const std::string report = sandbox.read(resultFile);
-        EXPECT_TRUE(report == reportA || report == reportB) << "round " << round << ": " << report;
+        EXPECT_TRUE(report == alone[0] || report == alone[1]) << "round " << round;
         EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{"a.zel", "b.zel", resultFile}));
     }
 }

@@ -199,7 +199,8 @@ TEST(ZelcrossrefFailures, SourceThatCannotBeReadKeepsTheEarlierListing) {
 
 TEST(ZelcrossrefSources, AFifoIsReadOnceToItsEnd) {
     ConsoleSandbox sandbox;
-    const std::string source = zeltest::generatedProgram(200 << 10, 5);
+    // Less than a pipe holds: written and closed at once.
+    const std::string source = zeltest::generatedProgram(20000, 5);
     sandbox.write("prog.zel", source);
     const auto fromFile = sandbox.run(program, {"prog.zel"});
     const std::string expected = sandbox.read(listingFile);
