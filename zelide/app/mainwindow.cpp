@@ -404,24 +404,8 @@ void TTMainForm::ShowChosenInterpClick() {
 
 // ---- Commands that arrive later ----
 
-void TTMainForm::runButtonClick() {
-    // Arrives with the run work.
-}
-
-void TTMainForm::consoleButtonClick() {
-    // Arrives with the console work.
-}
-
-void TTMainForm::XrefSpellButtonClick() {
-    // Arrives with the cross-reference work.
-}
-
 void TTMainForm::newUnitppClick() {
     // Arrives with the pretty-printer work.
-}
-
-void TTMainForm::FragmentsButtonClick() {
-    // Arrives with the code fragments work.
 }
 
 void TTMainForm::findMenuItemClick() {
@@ -430,10 +414,6 @@ void TTMainForm::findMenuItemClick() {
 
 void TTMainForm::replaceMenuItemClick() {
     // Arrives with the replace work.
-}
-
-void TTMainForm::helpMenuItemClick() {
-    // Arrives with the help work.
 }
 
 // ---- Shared steps ----

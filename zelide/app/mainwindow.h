@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/batchfiles.h"
 #include "core/documentfile.h"
 #include "platform/userdialogs.h"
 
@@ -118,6 +119,11 @@ private:
     bool writeDocumentTo(const QString& path);
     std::optional<DocumentFormat> formatToWrite(const QString& path);
     void applyFontSize(int points);
+    // The commands that launch programs (toolcommands.cpp).
+    void interpretApplic();
+    bool batchCanBeWritten(const BatchText& batch);
+    bool writeBatchFile(const QString& path, const BatchText& batch);
+
     bool changeDirectory(const QString& folder);
     void showMessage(const QString& text);
     void showFailure(const QString& what, const QString& path, const QString& reason);

@@ -3,11 +3,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
+
+#include "core/replacedfile.h"
 
 namespace {
 
@@ -173,36 +174,13 @@ QString writeDocumentFile(const QString& path, QByteArrayView editorBytes,
     if (!encodingHolds(format, editorBytes)) {
         return QStringLiteral("The text holds characters that Latin-1 cannot hold");
     }
-    QSaveFile file(path);
-    // Unbuffered, every write the system refuses fails here, with its reason.
-    // A buffer that commit() flushes could fail unseen and still replace the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
+    ReplacedFile file(path);
+    if (QString reason = file.open(); !reason.isEmpty()) {
+        return reason;
     }
-    const auto writeAll = [&file](QByteArrayView bytes) {
-        // The system may write a part and give its reason for the rest only
-        // when asked again.
-        while (!bytes.isEmpty()) {
-            const qint64 written = file.write(bytes.data(), bytes.size());
-            if (written <= 0) {
-                return false;
-            }
-            bytes = bytes.sliced(written);
-        }
-        return true;
-    };
+    const auto writeAll = [&file](QByteArrayView bytes) { return file.write(bytes); };
     const bool written =
         (!format.byteOrderMark || writeAll(kUtf8ByteOrderMark)) &&
         (format.utf8 ? writeAll(editorBytes) : forEachLatin1Piece(editorBytes, writeAll));
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    // An error when the file is closed does not stop commit() from replacing
-    // the old file, but it is still no save.
-    if (!file.commit() || file.error() != QFileDevice::NoError) {
-        return file.errorString();
-    }
-    return {};
+    return written ? file.commit() : file.cancel();
 }

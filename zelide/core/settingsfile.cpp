@@ -2,8 +2,9 @@
 #include "core/settingsfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include "core/replacedfile.h"
 
 namespace {
 
@@ -74,13 +75,5 @@ QString readSettingsFile(const QString& path, ZelSettings& settings) {
 }
 
 QString writeSettingsFile(const QString& path, const QString& zelCompiler) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    const QByteArray bytes = settingsBytes(zelCompiler);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return replaceFile(path, settingsBytes(zelCompiler));
 }

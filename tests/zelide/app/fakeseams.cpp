@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakeseams.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +76,8 @@ ShownDialog FakeUserDialogs::only() const {
 }
 
 void FakeDesktop::openDocument(const QString& file) {
-    ADD_FAILURE() << "unexpected open: " << file.toStdString();
+    QFile content(file);
+    opened.push_back({file, current, content.open(QIODevice::ReadOnly) ? content.readAll() : ""});
 }
 
 QString FakeDesktop::setCurrentDirectory(const QString& folder) {

@@ -48,14 +48,21 @@ private:
     std::optional<QString> answerFileDialog(ShownDialog::Kind kind, const FileDialogSetup& setup);
 };
 
+// A file handed to the desktop, as things stood at that moment.
+struct OpenedFile {
+    QString file;
+    QString directory;  // the working directory then
+    QByteArray bytes;   // the file's content then; empty when there was none
+};
+
 class FakeDesktop final : public Desktop {
 public:
     QString current;
+    std::vector<OpenedFile> opened;
     // When set, every change of directory fails with this reason.
     QString directoryFailure;
     std::vector<QString> directoryChanges;
 
-    // None of the window's own commands launches, waits or copies.
     void openDocument(const QString& file) override;
     QString currentDirectory() const override { return current; }
     QString setCurrentDirectory(const QString& folder) override;
