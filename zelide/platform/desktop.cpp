@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -8,17 +9,24 @@
 #include <QTimer>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <QDesktopServices>
 #include <QUrl>
 #else
-#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "platform/openercommand.h"
 #endif
+
+QtDesktop::QtDesktop(QString batchRunner) : m_batchRunner(std::move(batchRunner)) {
+    if (m_batchRunner.isEmpty()) {
+        m_batchRunner =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zelbatch"));
+    }
+}
 
 #ifdef Q_OS_WIN
 void QtDesktop::openDocument(const QString& file) {
@@ -41,7 +49,7 @@ bool hasDisplay() {
 void QtDesktop::openDocument(const QString& file) {
     const OpenerSurroundings surroundings{
         [](const QString& name) { return QStandardPaths::findExecutable(name); },
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zelbatch")),
+        m_batchRunner,
         hasDisplay()};
     const std::optional<OpenerCommand> command = openerCommandFor(file, surroundings);
     if (!command) {

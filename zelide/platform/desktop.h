@@ -25,10 +25,17 @@ public:
 
 class QtDesktop final : public Desktop {
 public:
+    // Batch files are run by `batchRunner` where the desktop has no command
+    // interpreter of its own; by default the one that ships beside the IDE.
+    explicit QtDesktop(QString batchRunner = QString());
+
     void openDocument(const QString& file) override;
     QString currentDirectory() const override;
     QString setCurrentDirectory(const QString& folder) override;
     // Keeps the windows painting but takes no user input meanwhile.
     void pause(int milliseconds) override;
     bool copyFile(const QString& source, const QString& target) override;
+
+private:
+    QString m_batchRunner;
 };

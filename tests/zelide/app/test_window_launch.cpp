@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Run, Console and Cross Ref for real on Linux: the window's own desktop
+// hands the batch file to a stand-in terminal on PATH, which runs zelbatch
+// without a window; a stand-in interpreter records what reached it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/mainwindow.h"
+#include "fakeseams.h"
+#include "platform/desktop.h"
+#include "qtprinting.h"
+
+namespace {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() {
+        if (m_had) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+class LaunchForReal : public ::testing::Test {
+protected:
+    LaunchForReal() {
+        QDir root(m_root.path());
+        for (const char* folder : {"ide", "bin", "zel tools", "my progs 100%"}) {
+            root.mkpath(QString::fromLatin1(folder));
+        }
+        // The terminal runs its command without a window, with no keys to read.
+        writeScript(
+            QStringLiteral("bin/x-terminal-emulator"),
+            "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null >/dev/null 2>&1\n");
+        writeScript(QStringLiteral("bin/xdg-open"), "#!/bin/sh\necho \"$1\" >> \"$ZEL_OPENED\"\n");
+        writeScript(QStringLiteral("zel tools/zelmar"),
+                    "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } "
+                    "> \"$ZEL_RECORD.part\" && mv \"$ZEL_RECORD.part\" \"$ZEL_RECORD\"\n");
+        m_program = path("my progs 100%/demo %USERNAME% x.zel");
+        QFile program(m_program);
+        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("print 1\r\n");
+    }
+
+    ~LaunchForReal() override { QDir::setCurrent(m_startDirectory); }
+
+    QString path(const char* relative) const {
+        return m_root.filePath(QString::fromUtf8(relative));
+    }
+
+    void writeScript(const QString& relative, const QByteArray& text) {
+        QFile script(m_root.filePath(relative));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(text);
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+
+    // The window started in the IDE folder, with the program open.
+    TTMainForm& start() {
+        QDir::setCurrent(path("ide"));
+        m_window = std::make_unique<TTMainForm>(m_dialogs, m_desktop);
+        m_window->zelCompiler = path("zel tools/zelmar");
+        m_dialogs.fileAnswers.push_back(m_program);
+        m_window->openMenuItemClick();
+        return *m_window;
+    }
+
+    // The file's lines once it appears; the launch is detached, so it may take a moment.
+    QStringList linesOnceThere(const QString& file) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(file) && waited.elapsed() < 20000) {
+            QTest::qWait(20);
+        }
+        QFile content(file);
+        if (!content.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "nothing arrived in " << file.toStdString();
+            return {};
+        }
+        return QString::fromUtf8(content.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    const QString m_startDirectory = QDir::currentPath();
+    QTemporaryDir m_root;
+    ScopedVariable m_path{"PATH",
+                          (m_root.filePath(QStringLiteral("bin")) + ":/usr/bin:/bin").toUtf8()};
+    ScopedVariable m_display{"DISPLAY", ":0"};
+    ScopedVariable m_record{"ZEL_RECORD", m_root.filePath(QStringLiteral("record")).toUtf8()};
+    ScopedVariable m_opened{"ZEL_OPENED", m_root.filePath(QStringLiteral("opened")).toUtf8()};
+    QString m_program;
+    FakeUserDialogs m_dialogs;
+    QtDesktop m_desktop{QStringLiteral(ZELBATCH_PATH)};
+    std::unique_ptr<TTMainForm> m_window;
+};
+
+TEST_F(LaunchForReal, RunGivesTheInterpreterTheProgramAndItsArgumentsInTheProgramsFolder) {
+    TTMainForm& window = start();
+    window.commandLineArgs = QStringLiteral("10  twenty");
+    window.runButtonClick();
+    EXPECT_EQ(linesOnceThere(path("record")),
+              QStringList({path("my progs 100%"), QStringLiteral("--no-color"), m_program,
+                           QStringLiteral("10"), QStringLiteral("twenty")}));
+}
+
+TEST_F(LaunchForReal, ConsoleStartsTheInterpreterAloneInTheProgramsFolder) {
+    start().consoleButtonClick();
+    EXPECT_EQ(linesOnceThere(path("record")),
+              QStringList({path("my progs 100%"), QStringLiteral("--no-color")}));
+}
+
+TEST_F(LaunchForReal, CrossRefWritesTheListingBesideTheProgramAndOpensIt) {
+    start().XrefSpellButtonClick();
+    const QString listing = path("my progs 100%/crossref-result.txt");
+    EXPECT_EQ(m_dialogs.shownTexts().back(),
+              QStringLiteral("Cross-ref placed in the file: ") + listing);
+    const QStringList opened = linesOnceThere(path("opened"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.front()).canonicalFilePath(),
+              QFileInfo(listing).canonicalFilePath());
+    QFile content(listing);
+    ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(content.readAll().startsWith("Cross-reference of: " + m_program.toUtf8() + "\r\n"));
+}
+
+}  // namespace
