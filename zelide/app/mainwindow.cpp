@@ -404,10 +404,6 @@ void TTMainForm::ShowChosenInterpClick() {
 
 // ---- Commands that arrive later ----
 
-void TTMainForm::newUnitppClick() {
-    // Arrives with the pretty-printer work.
-}
-
 void TTMainForm::findMenuItemClick() {
     // Arrives with the find work.
 }

@@ -12,6 +12,7 @@
 
 #include "core/batchfiles.h"
 #include "core/documentfile.h"
+#include "core/prettyprinterstatus.h"
 #include "platform/userdialogs.h"
 
 class Desktop;
@@ -123,6 +124,14 @@ private:
     void interpretApplic();
     bool batchCanBeWritten(const BatchText& batch);
     bool writeBatchFile(const QString& path, const BatchText& batch);
+
+    // The pretty-printer round trip (prettyprinter.cpp).
+    bool launchPrettyPrinter(ProgressSession& progress, const BatchText& batch);
+    bool awaitPrettyPrinter(ProgressSession& progress, const QString& batchFile);
+    bool readPrettyPrinterStatus(ProgressSession& progress, PrettyPrinterStatus& status);
+    void takePrettyPrinterResult(const PrettyPrinterStatus& status);
+    bool waited(ProgressSession& progress, const QString& what, int milliseconds);
+    void tellPrettyPrinterCancelled();
 
     bool changeDirectory(const QString& folder);
     void showMessage(const QString& text);

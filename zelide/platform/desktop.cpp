@@ -3,10 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -76,12 +74,6 @@ QString QtDesktop::setCurrentDirectory(const QString& folder) {
     std::error_code error;
     std::filesystem::current_path(std::filesystem::path(folder.toStdU16String()), error);
     return error ? QString::fromLocal8Bit(error.message()) : QString();
-}
-
-void QtDesktop::pause(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool QtDesktop::copyFile(const QString& source, const QString& target) {

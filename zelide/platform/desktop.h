@@ -2,7 +2,7 @@
 #pragma once
 
 // What the window asks of the desktop and the process: opening a file with
-// its default program, the working directory, pauses and file copies. Tests
+// its default program, the working directory and file copies. Tests
 // put a recording stand-in in its place.
 
 #include <QString>
@@ -18,7 +18,6 @@ public:
     virtual QString currentDirectory() const = 0;
     // Empty on success, otherwise the system's reason.
     virtual QString setCurrentDirectory(const QString& folder) = 0;
-    virtual void pause(int milliseconds) = 0;
     // Replaces an existing target; true when the copy was made.
     virtual bool copyFile(const QString& source, const QString& target) = 0;
 };
@@ -32,8 +31,6 @@ public:
     void openDocument(const QString& file) override;
     QString currentDirectory() const override;
     QString setCurrentDirectory(const QString& folder) override;
-    // Keeps the windows painting but takes no user input meanwhile.
-    void pause(int milliseconds) override;
     bool copyFile(const QString& source, const QString& target) override;
 
 private:

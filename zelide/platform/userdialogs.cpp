@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -95,6 +99,61 @@ int inputBoxWidth(const QWidget& box, const QString& title) {
     return std::max(titleBar, 50 * metrics.averageCharWidth());
 }
 
+class QtProgressSession final : public ProgressSession {
+public:
+    explicit QtProgressSession(const QString& title)
+        : m_window(QString(), QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow()) {
+        m_window.setWindowTitle(title);
+        m_window.setWindowModality(Qt::ApplicationModal);
+        m_window.setMinimumDuration(0);
+        m_window.setAutoReset(false);
+        m_window.setAutoClose(false);
+        m_window.setMinimumWidth(m_window.fontMetrics().averageCharWidth() * 70);
+        m_window.show();
+        m_started.start();
+    }
+
+    WaitEnd wait(const QString& what, int milliseconds, const std::function<bool()>& ready,
+                 int checkEvery) override {
+        QElapsedTimer waited;
+        waited.start();
+        qint64 nextCheck = 0;
+        for (;;) {
+            if (m_window.wasCanceled()) {
+                return WaitEnd::Cancelled;
+            }
+            if (ready && waited.elapsed() >= nextCheck) {
+                if (ready()) {
+                    return WaitEnd::Ready;
+                }
+                nextCheck += std::max(checkEvery, 1);
+            }
+            const qint64 left = milliseconds - waited.elapsed();
+            if (left <= 0) {
+                return WaitEnd::Elapsed;
+            }
+            m_window.setLabelText(
+                what + QStringLiteral("\n\n%1 seconds so far").arg(m_started.elapsed() / 1000));
+            spendEvents(std::min<qint64>(
+                {left, ready ? nextCheck - waited.elapsed() : left, kRepaintEvery}));
+        }
+    }
+
+private:
+    static constexpr qint64 kRepaintEvery = 100;
+
+    // Lets the windows paint and the Cancel button be pressed meanwhile.
+    static void spendEvents(qint64 milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::max<qint64>(milliseconds, 1)), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+
+    QProgressDialog m_window;
+    QElapsedTimer m_started;
+};
+
 }  // namespace
 
 int QtUserDialogs::askQuestion(const QString& title, const QString& text, QuestionButtons buttons) {
@@ -135,4 +194,8 @@ std::optional<QString> QtUserDialogs::askText(const QString& title, const QStrin
         return std::nullopt;
     }
     return box.textValue();
+}
+
+std::unique_ptr<ProgressSession> QtUserDialogs::beginProgress(const QString& title) {
+    return std::make_unique<QtProgressSession>(title);
 }

@@ -5,6 +5,8 @@
 // through UserDialogs, so that commands can run with scripted answers.
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // Answer codes of a question.
@@ -24,6 +26,21 @@ struct FileDialogSetup {
     QString fileName;    // the name the dialog shows when it opens
 };
 
+enum class WaitEnd { Elapsed, Ready, Cancelled };
+
+// A modal progress window kept up while a command waits: it tells what the
+// command waits for and how long it has waited, the windows keep painting,
+// no other command can run, and its Cancel ends the wait.
+class ProgressSession {
+public:
+    virtual ~ProgressSession() = default;
+
+    // Waits `milliseconds`; with `ready`, ends as soon as it holds, which is
+    // asked at once and then every `checkEvery` milliseconds.
+    virtual WaitEnd wait(const QString& what, int milliseconds,
+                         const std::function<bool()>& ready = {}, int checkEvery = 0) = 0;
+};
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -39,6 +56,8 @@ public:
     // A one-line input box holding `text`; the edited text, or nothing on Cancel.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt,
                                            const QString& text) = 0;
+    // Shown from now until the session ends.
+    virtual std::unique_ptr<ProgressSession> beginProgress(const QString& title) = 0;
 };
 
 // The real dialogs, parented to the active window.
@@ -50,4 +69,5 @@ public:
     std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& text) override;
+    std::unique_ptr<ProgressSession> beginProgress(const QString& title) override;
 };

@@ -62,6 +62,40 @@ std::optional<QString> FakeUserDialogs::askText(const QString& title, const QStr
     return answer;
 }
 
+namespace {
+
+class FakeProgressSession final : public ProgressSession {
+public:
+    explicit FakeProgressSession(FakeUserDialogs& dialogs) : m_dialogs(dialogs) {}
+
+    WaitEnd wait(const QString& what, int milliseconds, const std::function<bool()>& ready,
+                 int) override {
+        ShownDialog wait;
+        wait.kind = ShownDialog::Kind::Wait;
+        wait.text = what;
+        wait.milliseconds = milliseconds;
+        wait.polled = static_cast<bool>(ready);
+        m_dialogs.shown.push_back(wait);
+        if (m_dialogs.onWait) {
+            return m_dialogs.onWait(wait, ready);
+        }
+        return ready && ready() ? WaitEnd::Ready : WaitEnd::Elapsed;
+    }
+
+private:
+    FakeUserDialogs& m_dialogs;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressSession> FakeUserDialogs::beginProgress(const QString& title) {
+    ShownDialog progress;
+    progress.kind = ShownDialog::Kind::Progress;
+    progress.title = title;
+    shown.push_back(progress);
+    return std::make_unique<FakeProgressSession>(*this);
+}
+
 std::vector<QString> FakeUserDialogs::shownTexts() const {
     std::vector<QString> texts;
     for (const ShownDialog& dialog : shown) {
@@ -89,11 +123,10 @@ QString FakeDesktop::setCurrentDirectory(const QString& folder) {
     return {};
 }
 
-void FakeDesktop::pause(int milliseconds) {
-    ADD_FAILURE() << "unexpected pause of " << milliseconds << " ms";
-}
-
 bool FakeDesktop::copyFile(const QString& source, const QString& target) {
-    ADD_FAILURE() << "unexpected copy: " << source.toStdString() << " to " << target.toStdString();
-    return false;
+    if (copyFails) {
+        return false;
+    }
+    QFile::remove(target);
+    return QFile::copy(source, target);
 }

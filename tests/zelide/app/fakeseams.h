@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,17 +15,19 @@
 #include "platform/userdialogs.h"
 
 struct ShownDialog {
-    enum class Kind { Question, Message, OpenFile, SaveFile, TextInput };
+    enum class Kind { Question, Message, OpenFile, SaveFile, TextInput, Progress, Wait };
     Kind kind = Kind::Message;
     QString title;
-    QString text;  // the question, the message, or the input box's prompt
+    QString text;  // the question, the message, the input box's prompt, what is awaited
     QuestionButtons buttons = QuestionButtons::YesNo;
     MessageKind messageKind = MessageKind::Plain;
     FileDialogSetup setup;
-    QString initialText;  // what the input box held
+    QString initialText;   // what the input box held
+    int milliseconds = 0;  // a wait's length
+    bool polled = false;   // a wait that ends once something holds
 };
 
-class FakeUserDialogs final : public UserDialogs {
+class FakeUserDialogs : public UserDialogs {
 public:
     // Answers, taken from the front. Asking beyond them fails the test.
     std::deque<int> questionAnswers;
@@ -32,12 +36,17 @@ public:
 
     std::vector<ShownDialog> shown;
 
+    // How a wait in a progress window ends. By default the whole time passes,
+    // and a wait for something ends as soon as it holds, asked once.
+    std::function<WaitEnd(const ShownDialog& wait, const std::function<bool()>& ready)> onWait;
+
     int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
     void showMessage(MessageKind kind, const QString& title, const QString& text) override;
     std::optional<QString> chooseFileToOpen(const FileDialogSetup& setup) override;
     std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& text) override;
+    std::unique_ptr<ProgressSession> beginProgress(const QString& title) override;
 
     // The texts of everything shown, in order.
     std::vector<QString> shownTexts() const;
@@ -61,11 +70,12 @@ public:
     std::vector<OpenedFile> opened;
     // When set, every change of directory fails with this reason.
     QString directoryFailure;
+    // When set, every copy fails.
+    bool copyFails = false;
     std::vector<QString> directoryChanges;
 
     void openDocument(const QString& file) override;
     QString currentDirectory() const override { return current; }
     QString setCurrentDirectory(const QString& folder) override;
-    void pause(int milliseconds) override;
     bool copyFile(const QString& source, const QString& target) override;
 };

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/mainwindow.h"
+#include "editor/sourceeditor.h"
 #include "fakeseams.h"
 #include "platform/desktop.h"
 #include "qtprinting.h"
@@ -40,6 +41,16 @@ private:
     QByteArray m_old;
 };
 
+// Messages are recorded and answered as by the fake; the waits are the real
+// ones, in a real progress window.
+class DialogsWithRealWaits final : public FakeUserDialogs {
+public:
+    std::unique_ptr<ProgressSession> beginProgress(const QString& title) override {
+        FakeUserDialogs::beginProgress(title);
+        return QtUserDialogs().beginProgress(title);
+    }
+};
+
 class LaunchForReal : public ::testing::Test {
 protected:
     LaunchForReal() {
@@ -52,9 +63,17 @@ protected:
             QStringLiteral("bin/x-terminal-emulator"),
             "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null >/dev/null 2>&1\n");
         writeScript(QStringLiteral("bin/xdg-open"), "#!/bin/sh\necho \"$1\" >> \"$ZEL_OPENED\"\n");
+        // Run with the pretty-printer script, it "formats" the program by
+        // appending a comment, as a real script would, and reports one remark.
         writeScript(QStringLiteral("zel tools/zelmar"),
                     "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } "
-                    "> \"$ZEL_RECORD.part\" && mv \"$ZEL_RECORD.part\" \"$ZEL_RECORD\"\n");
+                    "> \"$ZEL_RECORD.part\" && mv \"$ZEL_RECORD.part\" \"$ZEL_RECORD\"\n"
+                    "case \"$1\" in *zelpp.zel)\n"
+                    "  folder=$(dirname \"$2\")\n"
+                    "  cat \"$2\" > \"$folder/zelpp-result.zel\"\n"
+                    "  printf '; formatted\\r\\n' >> \"$folder/zelpp-result.zel\"\n"
+                    "  printf 'Warning: one remark\\r\\n' > \"$folder/zelpp-status.txt\";;\n"
+                    "esac\n");
         m_program = path("my progs 100%/demo %USERNAME% x.zel");
         QFile program(m_program);
         EXPECT_TRUE(program.open(QIODevice::WriteOnly));
@@ -107,7 +126,7 @@ protected:
     ScopedVariable m_record{"ZEL_RECORD", m_root.filePath(QStringLiteral("record")).toUtf8()};
     ScopedVariable m_opened{"ZEL_OPENED", m_root.filePath(QStringLiteral("opened")).toUtf8()};
     QString m_program;
-    FakeUserDialogs m_dialogs;
+    DialogsWithRealWaits m_dialogs;
     QtDesktop m_desktop{QStringLiteral(ZELBATCH_PATH)};
     std::unique_ptr<TTMainForm> m_window;
 };
@@ -139,6 +158,21 @@ TEST_F(LaunchForReal, CrossRefWritesTheListingBesideTheProgramAndOpensIt) {
     QFile content(listing);
     ASSERT_TRUE(content.open(QIODevice::ReadOnly));
     EXPECT_TRUE(content.readAll().startsWith("Cross-reference of: " + m_program.toUtf8() + "\r\n"));
+}
+
+// The fixed pauses of the script's contract make this take about 12 seconds.
+TEST_F(LaunchForReal, ZelPpReformatsTheProgramThroughTheScriptAndShowsItsRemark) {
+    TTMainForm& window = start();
+    window.newUnitppClick();
+    EXPECT_EQ(window.editWin()->editorBytes(), QByteArray("print 1\r\n; formatted\r\n"));
+    EXPECT_TRUE(window.editWin()->isDocumentModified());
+    EXPECT_EQ(m_dialogs.shownTexts().back(),
+              QStringLiteral("Non-fatal: \r\nWarning: one remark\r\n"));
+    QFile backup(path("my progs 100%/safeOriginal.zel"));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), QByteArray("print 1\r\n"));
+    EXPECT_EQ(linesOnceThere(path("record")),
+              QStringList({path("ide"), path("ide/zelpp.zel"), m_program}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -63,13 +62,6 @@ TEST_F(QtDesktopTest, CopyReplacesAnExistingTarget) {
 TEST_F(QtDesktopTest, CopyOfAMissingSourceFails) {
     EXPECT_FALSE(m_desktop.copyFile(m_folder.filePath(QStringLiteral("none")),
                                     m_folder.filePath(QStringLiteral("copy"))));
-}
-
-TEST_F(QtDesktopTest, PauseLastsAtLeastItsLength) {
-    QElapsedTimer clock;
-    clock.start();
-    m_desktop.pause(30);
-    EXPECT_GE(clock.elapsed(), 30);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -196,5 +197,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, RealFileDialog,
                              return std::string(testInfo.param == QFileDialog::AcceptOpen ? "Open"
                                                                                           : "Save");
                          });
+
+TEST(RealProgress, ShowsWhatItWaitsForAndEndsWhenReadyWhenTheTimeIsUpOrOnCancel) {
+    QtUserDialogs dialogs;
+    const std::unique_ptr<ProgressSession> progress =
+        dialogs.beginProgress(QStringLiteral("Zel pp"));
+    QString shownLabel;
+    answerWhenShown<QProgressDialog>(
+        [&](QProgressDialog& window) { shownLabel = window.labelText(); });
+    EXPECT_EQ(progress->wait(QStringLiteral("Backed up"), 50), WaitEnd::Elapsed);
+    EXPECT_TRUE(shownLabel.startsWith(QStringLiteral("Backed up"))) << shownLabel.toStdString();
+
+    bool resultThere = false;
+    QTimer::singleShot(30, [&] { resultThere = true; });
+    EXPECT_EQ(progress->wait(
+                  QStringLiteral("Waiting"), 60000, [&] { return resultThere; }, 10),
+              WaitEnd::Ready);
+
+    answerWhenShown<QProgressDialog>([](QProgressDialog& window) { window.cancel(); });
+    EXPECT_EQ(progress->wait(QStringLiteral("Settling"), 60000), WaitEnd::Cancelled);
+}
 
 }  // namespace

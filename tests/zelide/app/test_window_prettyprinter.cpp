@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Zel pp with a scripted stand-in for the pretty-printer: it leaves its
+// result and status files at a chosen wait of the command, or never.
+#include <QDir>
+#include <QFile>
+
+#include "windowfixture.h"
+
+namespace {
+
+class PrettyPrinter : public WindowTest {
+protected:
+    PrettyPrinter() {
+        m_program = docPath(QStringLiteral("demo.zel"));
+        writeFile(m_program, "print 1\r\n");
+    }
+
+    void startWithProgram() {
+        start();
+        m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+        openDocument(m_program);
+        typeText(QStringLiteral("print  2"));
+    }
+
+    // The stand-in leaves its files when the command waits for `when`
+    // (the length of a fixed pause, or 0 for the poll).
+    void scriptWritesAt(int when, const QByteArray& result, const QByteArray& status) {
+        m_dialogs.onWait = [=, this](const ShownDialog& wait, const std::function<bool()>& ready) {
+            if ((wait.polled ? 0 : wait.milliseconds) == when) {
+                writeFile(docPath(QStringLiteral("zelpp-result.zel")), result);
+                writeFile(docPath(QStringLiteral("zelpp-status.txt")), status);
+            }
+            return ready && ready() ? WaitEnd::Ready : WaitEnd::Elapsed;
+        };
+    }
+
+    std::vector<QString> messages() const {
+        std::vector<QString> texts;
+        for (const ShownDialog& shown : m_dialogs.shown) {
+            if (shown.kind == ShownDialog::Kind::Message) {
+                texts.push_back(shown.text);
+            }
+        }
+        return texts;
+    }
+
+    // The waits in order: their lengths, 0 for the poll.
+    std::vector<int> waits() const {
+        std::vector<int> lengths;
+        for (const ShownDialog& shown : m_dialogs.shown) {
+            if (shown.kind == ShownDialog::Kind::Wait) {
+                lengths.push_back(shown.polled ? 0 : shown.milliseconds);
+            }
+        }
+        return lengths;
+    }
+
+    static const QString starting;
+    static const QString finished;
+    QString m_program;
+};
+
+const QString PrettyPrinter::starting =
+    QStringLiteral("Zelpp starting. Click ok, then wait some time for \"Safe to continue\" popup");
+const QString PrettyPrinter::finished = QStringLiteral("zelpp finished.  Safe to continue");
+
+TEST_F(PrettyPrinter, SavesBacksUpLaunchesWaitsAndLoadsTheResultAsOneUndoableStep) {
+    startWithProgram();
+    scriptWritesAt(0, "print 1\r\nprint 2\r\n", "");
+    m_window->newUnitppClick();
+
+    EXPECT_EQ(readFile(m_program), QByteArray("print 1\r\nprint  2"));
+    EXPECT_EQ(readFile(docPath(QStringLiteral("safeOriginal.zel"))),
+              QByteArray("print 1\r\nprint  2"));
+    ASSERT_EQ(m_desktop.opened.size(), 1u);
+    EXPECT_EQ(m_desktop.opened.front().file, idePath(QStringLiteral("dorun-zelpp.bat")));
+    EXPECT_EQ(m_desktop.opened.front().bytes, "\"/opt/zelmar\" \"" +
+                                                  idePath(QStringLiteral("zelpp.zel")).toUtf8() +
+                                                  "\"  \"" + m_program.toUtf8() + "\"\r\n");
+    EXPECT_EQ(waits(), (std::vector<int>{500, 1000, 500, 600, 0, 9000, 500}));
+    EXPECT_EQ(messages(), (std::vector<QString>{starting, finished}));
+
+    EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint 2\r\n"));
+    EXPECT_TRUE(m_window->editWin()->isDocumentModified());
+    EXPECT_EQ(m_window->fileNameWithPath, m_program);
+    m_window->editWin()->undo();
+    EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
+}
+
+TEST_F(PrettyPrinter, TheStartMessageComesBeforeTheLaunchAndTheFinishedOneAfterTheSettling) {
+    startWithProgram();
+    scriptWritesAt(0, "x\r\n", "");
+    std::vector<std::pair<ShownDialog::Kind, int>> order;
+    m_window->newUnitppClick();
+    for (const ShownDialog& shown : m_dialogs.shown) {
+        order.emplace_back(shown.kind, shown.kind == ShownDialog::Kind::Wait
+                                           ? (shown.polled ? 0 : shown.milliseconds)
+                                           : -1);
+    }
+    using Kind = ShownDialog::Kind;
+    EXPECT_EQ(order, (std::vector<std::pair<Kind, int>>{{Kind::Progress, -1},
+                                                        {Kind::Wait, 500},
+                                                        {Kind::Wait, 1000},
+                                                        {Kind::Wait, 500},
+                                                        {Kind::Message, -1},
+                                                        {Kind::Wait, 600},
+                                                        {Kind::Wait, 0},
+                                                        {Kind::Wait, 9000},
+                                                        {Kind::Message, -1},
+                                                        {Kind::Wait, 500}}));
+}
+
+struct StatusCase {
+    const char* name;
+    const char* status;
+    bool loaded;
+    const char* message;  // after the finished message; empty: none
+};
+
+void PrintTo(const StatusCase& statusCase, std::ostream* out) {
+    *out << statusCase.name;
+}
+
+class PrettyPrinterStatuses : public PrettyPrinter,
+                              public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(PrettyPrinterStatuses, DecideWhetherTheResultIsLoadedAndWhatIsShown) {
+    const StatusCase& c = GetParam();
+    startWithProgram();
+    scriptWritesAt(0, "formatted\r\n", c.status);
+    m_window->newUnitppClick();
+    EXPECT_EQ(editorText(), QByteArray(c.loaded ? "formatted\r\n" : "print 1\r\nprint  2"));
+    std::vector<QString> expected{starting, finished};
+    if (*c.message != '\0') {
+        expected.push_back(QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(messages(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrettyPrinterStatuses,
+    ::testing::Values(StatusCase{"Empty", "", true, ""},
+                      StatusCase{"OnlyRemarks", "3 lines\r\n", true, ""},
+                      StatusCase{"AWarning", "line 2\nWarning: long line\n", true,
+                                 "Non-fatal: \r\nline 2\r\nWarning: long line\r\n"},
+                      StatusCase{"AnError", "Error: open block\r", false,
+                                 "Not reformatted: \r\nError: open block\r\n"},
+                      StatusCase{"OtherCasesCountForNothing", "WARNING\nerror\n", true, ""},
+                      StatusCase{"BothWordsRefuse", "Warning: an Error ahead", false,
+                                 "Not reformatted: \r\nWarning: an Error ahead\r\n"},
+                      StatusCase{"ErrorAmongOthers", "ok\nWarning w\nError e\n", false,
+                                 "Not reformatted: \r\nok\r\nWarning w\r\nError e\r\n"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PrettyPrinter, AResultLeftBeforeThePollIsTakenAtOnce) {
+    startWithProgram();
+    scriptWritesAt(600, "early\r\n", "");
+    m_window->newUnitppClick();
+    EXPECT_EQ(editorText(), QByteArray("early\r\n"));
+}
+
+TEST_F(PrettyPrinter, AnEarlierResultIsRemovedAndNoResultEndsTheWaitWithAMessage) {
+    startWithProgram();
+    writeFile(docPath(QStringLiteral("zelpp-result.zel")), "old result\r\n");
+    m_window->newUnitppClick();  // the script never writes
+    EXPECT_FALSE(QFile::exists(docPath(QStringLiteral("zelpp-result.zel"))));
+    EXPECT_EQ(waits(), (std::vector<int>{500, 1000, 500, 600, 0}));
+    const std::vector<QString> shown = messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], starting);
+    for (const QString& named :
+         {QStringLiteral("120 seconds"), QStringLiteral("/opt/zelmar"),
+          idePath(QStringLiteral("zelpp.zel")), QStringLiteral("zelpp-status.txt")}) {
+        EXPECT_TRUE(shown[1].contains(named)) << named.toStdString();
+    }
+    EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
+}
+
+TEST_F(PrettyPrinter, CancelInAnyWaitLoadsNothingAndSaysSo) {
+    for (const int cancelledWait : {500, 1000, 600, 0, 9000}) {
+        writeFile(m_program, "print 1\r\n");
+        startWithProgram();
+        m_dialogs.shown.clear();
+        const QByteArray backupBefore = "an older backup\r\n";
+        writeFile(docPath(QStringLiteral("safeOriginal.zel")), backupBefore);
+        m_dialogs.onWait = [&](const ShownDialog& wait, const std::function<bool()>&) {
+            if (wait.polled) {
+                writeFile(docPath(QStringLiteral("zelpp-result.zel")), "formatted\r\n");
+                writeFile(docPath(QStringLiteral("zelpp-status.txt")), "");
+            }
+            const int length = wait.polled ? 0 : wait.milliseconds;
+            return length == cancelledWait ? WaitEnd::Cancelled
+                                           : (wait.polled ? WaitEnd::Ready : WaitEnd::Elapsed);
+        };
+        m_window->newUnitppClick();
+        EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2")) << cancelledWait;
+        EXPECT_EQ(readFile(m_program), QByteArray("print 1\r\nprint  2"));
+        EXPECT_TRUE(messages().back().startsWith(QStringLiteral("Zel pp was cancelled")))
+            << cancelledWait;
+        EXPECT_EQ(waits().back(), cancelledWait);
+        if (cancelledWait == 500) {
+            EXPECT_EQ(readFile(docPath(QStringLiteral("safeOriginal.zel"))), backupBefore);
+        }
+        m_window.reset();
+        m_desktop.opened.clear();
+    }
+}
+
+TEST_F(PrettyPrinter, AFailedCopyStopsBeforeTheLaunch) {
+    startWithProgram();
+    m_desktop.copyFails = true;
+    m_window->newUnitppClick();
+    EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral(
+                              "copy is false when running pretty bat - zeled system error!")});
+    EXPECT_TRUE(m_desktop.opened.empty());
+    EXPECT_FALSE(QFile::exists(idePath(QStringLiteral("dorun-zelpp.bat"))));
+}
+
+TEST_F(PrettyPrinter, AMissingStatusFileStopsWithTheReason) {
+    startWithProgram();
+    m_dialogs.onWait = [this](const ShownDialog& wait, const std::function<bool()>& ready) {
+        if (wait.polled) {
+            writeFile(docPath(QStringLiteral("zelpp-result.zel")), "formatted\r\n");
+        }
+        return ready && ready() ? WaitEnd::Ready : WaitEnd::Elapsed;
+    };
+    m_window->newUnitppClick();
+    EXPECT_TRUE(messages().back().startsWith(QStringLiteral("Cannot read \"") +
+                                             docPath(QStringLiteral("zelpp-status.txt"))));
+    EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
+}
+
+TEST_F(PrettyPrinter, TheBatchFileGoesWhereTheLastCommandLeftTheWorkingDirectory) {
+    startWithProgram();
+    m_window->consoleButtonClick();  // the program's folder is now current
+    m_desktop.opened.clear();
+    scriptWritesAt(0, "x\r\n", "");
+    m_window->newUnitppClick();
+    ASSERT_FALSE(m_desktop.opened.empty());
+    EXPECT_EQ(m_desktop.opened.front().file, docPath(QStringLiteral("dorun-zelpp.bat")));
+}
+
+TEST_F(PrettyPrinter, AnUnnamedProgramIsNotFormatted) {
+    start();
+    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    m_window->newUnitppClick();
+    EXPECT_TRUE(m_dialogs.shown.empty());
+    EXPECT_TRUE(m_desktop.opened.empty());
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Zel pp: the pretty-printer script "zelpp.zel" reformats the program. The
+// window saves and backs up the program, launches the script, waits for its
+// result file, reads its status file and then loads the result or says why
+// not. The waits keep a progress window up, which can cancel them.
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/mainwindow.h"
+#include "core/pathnames.h"
+#include "editor/sourceeditor.h"
+#include "platform/desktop.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+// How long the script may take to leave its result file before the command
+// gives up.
+constexpr int resultWaitLimit = 120'000;
+constexpr int resultPollEvery = 300;
+
+QString inFolderOf(const QString& document, const char* name) {
+    return joinPath(folderOfPath(document), QString::fromLatin1(name));
+}
+
+}  // namespace
+
+void TTMainForm::newUnitppClick() {
+    if (fileNameWithPath.isEmpty()) {
+        return;
+    }
+    const BatchText batch = prettyPrinterBatch(zelCompiler, IDEDirectory, fileNameWithPath,
+                                               commandInterpreterEncoder());
+    if (!batchCanBeWritten(batch) || !DoSaveFile()) {
+        return;
+    }
+    PrettyPrinterStatus status;
+    {
+        const std::unique_ptr<ProgressSession> progress =
+            m_dialogs.beginProgress(QStringLiteral("Zel pp"));
+        if (!launchPrettyPrinter(*progress, batch) || !readPrettyPrinterStatus(*progress, status)) {
+            return;
+        }
+    }
+    takePrettyPrinterResult(status);
+}
+
+// Backs the program up, writes the batch file, removes an earlier result and
+// starts the script; false when the command ends here.
+bool TTMainForm::launchPrettyPrinter(ProgressSession& progress, const BatchText& batch) {
+    const QString backup = inFolderOf(fileNameWithPath, PRETTYPRINTERBACKUPFILE);
+    if (!waited(progress, QStringLiteral("Saved. Backing the program up to ") + backup, 500)) {
+        return false;
+    }
+    if (!m_desktop.copyFile(fileNameWithPath, backup)) {
+        showMessage(QStringLiteral("copy is false when running pretty bat - zeled system error!"));
+        return false;
+    }
+    if (!waited(progress, QStringLiteral("Backed up to ") + backup, 1000)) {
+        return false;
+    }
+    const QString batchFile =
+        joinPath(m_desktop.currentDirectory(), QString::fromLatin1(PRETTYPRINTERBATCHFILE));
+    if (!writeBatchFile(batchFile, batch) ||
+        !waited(progress, QStringLiteral("Wrote ") + batchFile, 500)) {
+        return false;
+    }
+    // An earlier run's result must never be taken for this one's.
+    QFile earlierResult(inFolderOf(fileNameWithPath, PRETTYPRINTERRESULTFILE));
+    if (earlierResult.exists() && !earlierResult.remove()) {
+        showFailure(QStringLiteral("Cannot remove"), earlierResult.fileName(),
+                    earlierResult.errorString());
+        return false;
+    }
+    showMessage(QStringLiteral(
+        "Zelpp starting. Click ok, then wait some time for \"Safe to continue\" popup"));
+    m_desktop.openDocument(batchFile);
+    return awaitPrettyPrinter(progress, batchFile);
+}
+
+// Waits for the result file and lets the script finish its files.
+bool TTMainForm::awaitPrettyPrinter(ProgressSession& progress, const QString& batchFile) {
+    const QString result = inFolderOf(fileNameWithPath, PRETTYPRINTERRESULTFILE);
+    if (!waited(progress, QStringLiteral("Starting the pretty-printer"), 600)) {
+        return false;
+    }
+    const WaitEnd resultWait = progress.wait(
+        QStringLiteral("Waiting for the pretty-printer's result ") + result, resultWaitLimit,
+        [&result] { return QFileInfo::exists(result); }, resultPollEvery);
+    if (resultWait == WaitEnd::Cancelled) {
+        tellPrettyPrinterCancelled();
+        return false;
+    }
+    if (resultWait == WaitEnd::Elapsed) {
+        const QString script = joinPath(IDEDirectory, QString::fromLatin1(PRETTYPRINTERSCRIPT));
+        m_dialogs.showMessage(
+            MessageKind::Warning, APPNAME,
+            QStringLiteral("No result came from the pretty-printer within %1 seconds; nothing "
+                           "was loaded.\r\n\r\nThe interpreter\r\n%2\r\nwas to run the script\r\n"
+                           "%3\r\nthrough %4.\r\n\r\nLook for %5 and %6 beside the program, and "
+                           "at the console window of the run.")
+                .arg(resultWaitLimit / 1000)
+                .arg(zelCompiler, script, batchFile, QString::fromLatin1(PRETTYPRINTERRESULTFILE),
+                     QString::fromLatin1(PRETTYPRINTERSTATUSFILE)));
+        return false;
+    }
+    if (!waited(progress, QStringLiteral("The pretty-printer is finishing its files"), 9000)) {
+        return false;
+    }
+    showMessage(QStringLiteral("zelpp finished.  Safe to continue"));
+    return true;
+}
+
+bool TTMainForm::readPrettyPrinterStatus(ProgressSession& progress, PrettyPrinterStatus& status) {
+    const QString statusFile = inFolderOf(fileNameWithPath, PRETTYPRINTERSTATUSFILE);
+    if (const QString reason = readStatusFile(statusFile, status); !reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), statusFile, reason);
+        return false;
+    }
+    return waited(progress, QStringLiteral("Read ") + statusFile, 500);
+}
+
+// The reformatted text replaces the editor's as one step that Undo takes
+// back; the document keeps its name and counts as modified.
+void TTMainForm::takePrettyPrinterResult(const PrettyPrinterStatus& status) {
+    if (status.errorCount > 0) {
+        showMessage(QStringLiteral("Not reformatted: \r\n") + status.allMessage);
+        return;
+    }
+    const QString result = inFolderOf(fileNameWithPath, PRETTYPRINTERRESULTFILE);
+    QByteArray bytes;
+    if (const QString reason = readDocumentFile(result, bytes); !reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), result, reason);
+        return;
+    }
+    ui->editWin->replaceWholeText(decodeDocumentBytes(bytes).editorBytes);
+    ui->editWin->setFocus();
+    ui->editWin->setDocumentModified(true);
+    if (status.warnCount > 0) {
+        showMessage(QStringLiteral("Non-fatal: \r\n") + status.allMessage);
+    }
+}
+
+// A fixed pause of the script's contract; false when the user cancelled it.
+bool TTMainForm::waited(ProgressSession& progress, const QString& what, int milliseconds) {
+    if (progress.wait(what, milliseconds) == WaitEnd::Cancelled) {
+        tellPrettyPrinterCancelled();
+        return false;
+    }
+    return true;
+}
+
+void TTMainForm::tellPrettyPrinterCancelled() {
+    m_dialogs.showMessage(
+        MessageKind::Information, APPNAME,
+        QStringLiteral("Zel pp was cancelled; nothing was loaded.\r\nThe program's file and %1 "
+                       "are as they were when it stopped.")
+            .arg(QString::fromLatin1(PRETTYPRINTERBACKUPFILE)));
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The pretty-printer script's status file, "zelpp-status.txt": one message a
+// line; a line holding "Error" refuses the result, one holding "Warning" is a
+// remark to show. Widget-free.
+
+#include <QByteArray>
+#include <QString>
+
+inline constexpr char PRETTYPRINTERSTATUSFILE[] = "zelpp-status.txt";
+inline constexpr char PRETTYPRINTERRESULTFILE[] = "zelpp-result.zel";
+inline constexpr char PRETTYPRINTERBACKUPFILE[] = "safeOriginal.zel";
+
+struct PrettyPrinterStatus {
+    QString allMessage;  // every line, each followed by CR LF
+    int errorCount = 0;  // lines that hold "Error", exactly so capitalised
+    int warnCount = 0;   // lines that hold "Warning"; a line may count for both
+};
+
+// Lines end at LF, CR LF or a lone CR; a last line without an ending is still
+// a line. The script's text is UTF-8, or else read as Latin-1.
+PrettyPrinterStatus judgeStatus(const QByteArray& statusBytes);
+
+// Empty on success, otherwise the system's reason.
+QString readStatusFile(const QString& path, PrettyPrinterStatus& status);
