@@ -73,7 +73,12 @@ bool isUndoOrRedo(const KeyBinding& binding) {
 }  // namespace
 
 SourceEditor::SourceEditor(QWidget* parent)
-    : QsciScintilla(parent), m_changeMarks(*this), m_gutter(*this), m_wordHighlight(*this) {
+    : QsciScintilla(parent),
+      m_changeMarks(*this),
+      m_gutter(*this),
+      m_wordHighlight(*this),
+      m_braceMatch(*this),
+      m_caretBlink(*this) {
     useDocumentWithoutStyles();
     EditorAccessible::installFor(staticMetaObject.className());
     setAccessibleName(QStringLiteral("Editor"));
@@ -81,7 +86,7 @@ SourceEditor::SourceEditor(QWidget* parent)
     configureBehaviour();
     m_gutter.configure();
     m_wordHighlight.configure();
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { m_wordHighlight.refresh(); });
+    followCaretAndView();
     sendToEngine(*this, SCI_SETMODEVENTMASK, kModificationEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int, int, int, int,
@@ -93,6 +98,19 @@ SourceEditor::SourceEditor(QWidget* parent)
                 }
             });
     clearDocument();
+}
+
+// The component's own handler of caret moves counts the caret's column from
+// the start of its line, to report it and for its bracket matching: time in
+// proportion to the line's length on every key. Nothing here needs the
+// column, and the brackets are matched without it.
+void SourceEditor::followCaretAndView() {
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        m_wordHighlight.refresh();
+        m_braceMatch.refresh();
+        m_caretBlink.refresh();
+    });
 }
 
 // Without syntax colouring the engine needs no style byte per character: a
@@ -131,7 +149,7 @@ void SourceEditor::configureText() {
 
 void SourceEditor::configureBehaviour() {
     setAutoIndent(true);
-    setBraceMatching(SloppyBraceMatch);
+    setBraceMatching(SloppyBraceMatch);  // as EditorBraceMatch does it
     setOverwriteMode(false);
     // Repaints of a whole page (scrolling, highlights) reuse the page's layout.
     sendToEngine(*this, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);

@@ -7,7 +7,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "core/documentfile.h"
+#include "editor/display/caretblink.h"
 #include "editor/display/changemarks.h"
+#include "editor/display/editorbracematch.h"
 #include "editor/display/editorgutter.h"
 #include "editor/display/editorwordhighlight.h"
 #include "editor/editing/editorkeys.h"
@@ -61,6 +63,7 @@ public:
     // Set by Ctrl+Shift+N, C and L.
     SelectionMode selectionMode() const { return m_selectionMode; }
     bool isWordHighlightOn() const { return m_wordHighlight.isOn(); }
+    bool isCaretSteady() const { return m_caretBlink.isSteady(); }
 
     // Undo stops after kUndoLimit steps in a row.
     void undo() override;
@@ -87,6 +90,7 @@ protected:
 
 private:
     void useDocumentWithoutStyles();
+    void followCaretAndView();
     void configureText();
     void configureBehaviour();
     void onEngineModification(int position, int type, const char* text, int length);
@@ -121,6 +125,8 @@ private:
     ChangeMarks m_changeMarks;
     EditorGutter m_gutter;
     EditorWordHighlight m_wordHighlight;
+    EditorBraceMatch m_braceMatch;
+    CaretBlink m_caretBlink;
     EditorUndoLimit m_undoLimit{kUndoLimit};
     ReplaceHistory m_replaceHistory;
     SelectionMode m_selectionMode = SelectionMode::Normal;

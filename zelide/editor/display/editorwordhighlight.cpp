@@ -2,6 +2,7 @@
 #include "editor/display/editorwordhighlight.h"
 
 #include <QColor>
+#include <algorithm>
 
 #include "editor/editorengine.h"
 
@@ -42,7 +43,7 @@ void EditorWordHighlight::switchOff() {
     sendToEngine(m_engine, Sci::SCI_SETINDICATORCURRENT, kIndicator);
     sendToEngine(m_engine, Sci::SCI_INDICATORCLEARRANGE, 0,
                  sendToEngine(m_engine, Sci::SCI_GETLENGTH));
-    m_markedStart = m_markedEnd = 0;
+    m_markedPlace = {};
 }
 
 // Marks change only where they are wrong, so an unchanged screen is not
@@ -51,15 +52,44 @@ void EditorWordHighlight::refresh() {
     if (!isOn()) {
         return;
     }
-    const long start = visibleStart();
-    const long end = visibleEnd();
-    if (!m_textChanged && start == m_markedStart && end == m_markedEnd) {
+    const ViewPlace place = viewPlace();
+    if (!m_textChanged && place == m_markedPlace) {
         return;
     }
-    markBetween(start, end);
-    m_markedStart = start;
-    m_markedEnd = end;
+    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    for (long visible = place.firstLine; visible <= place.firstLine + place.linesOnScreen;
+         ++visible) {
+        const long line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
+        if (line >= lines) {
+            break;
+        }
+        markLineInView(line);
+    }
+    m_markedPlace = place;
     m_textChanged = false;
+}
+
+EditorWordHighlight::ViewPlace EditorWordHighlight::viewPlace() const {
+    return {sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE),
+            sendToEngine(m_engine, Sci::SCI_LINESONSCREEN),
+            sendToEngine(m_engine, Sci::SCI_GETXOFFSET), m_engine.viewport()->width()};
+}
+
+// Of a long line, from a word's length before the left edge of the view to a
+// word's length after its right edge, so words cut by an edge are whole.
+void EditorWordHighlight::markLineInView(long line) {
+    const long lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
+    const long lineEnd = sendToEngine(m_engine, Sci::SCI_GETLINEENDPOSITION, line);
+    if (lineEnd - lineStart <= kLongLineBytes) {
+        markBetween(lineStart, lineEnd);
+        return;
+    }
+    const long y = sendToEngine(m_engine, Sci::SCI_POINTYFROMPOSITION, 0, lineStart);
+    const long left = sendToEngine(m_engine, Sci::SCI_POSITIONFROMPOINT, 0, y);
+    const long right =
+        sendToEngine(m_engine, Sci::SCI_POSITIONFROMPOINT, m_engine.viewport()->width(), y);
+    const auto reach = static_cast<long>(m_word.size());
+    markBetween(std::max(lineStart, left - reach), std::min(lineEnd, right + reach));
 }
 
 void EditorWordHighlight::markBetween(long start, long end) {
@@ -82,17 +112,4 @@ void EditorWordHighlight::markBetween(long start, long end) {
     sendToEngine(m_engine, Sci::SCI_INDICATORCLEARRANGE, unmarkedFrom, end - unmarkedFrom);
     sendToEngine(m_engine, Sci::SCI_SETSEARCHFLAGS, savedFlags);
     sendToEngine(m_engine, Sci::SCI_SETTARGETRANGE, savedTargetStart, savedTargetEnd);
-}
-
-long EditorWordHighlight::visibleStart() const {
-    const long firstLine = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE,
-                                        sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE));
-    return sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, firstLine);
-}
-
-long EditorWordHighlight::visibleEnd() const {
-    const long lastVisible = sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE) +
-                             sendToEngine(m_engine, Sci::SCI_LINESONSCREEN);
-    const long lastLine = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, lastVisible);
-    return sendToEngine(m_engine, Sci::SCI_GETLINEENDPOSITION, lastLine);
 }

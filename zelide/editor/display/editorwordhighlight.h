@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Highlighting of every occurrence of one word. Only the lines on screen are
-// marked, again whenever the view or the text changes, so neither the toggle
-// nor any edit costs time in proportion to the text. Marks left off screen
-// are put right when their lines come into view.
+// Highlighting of every occurrence of one word. Only what is on screen is
+// marked (of a long line, the part in view), again whenever the view or the
+// text changes, so neither the toggle nor any edit costs time in proportion
+// to the text or to a line. Marks left off screen are put right when they
+// come into view.
 
 #include <QByteArray>
 
@@ -22,17 +23,28 @@ public:
     void toggleAtCaret();
     void switchOff();
     void noteTextChange() { m_textChanged = true; }
-    // Marks the word in the lines on screen when they or the text changed.
+    // Lines longer than this are marked only in and near the part in view.
+    static constexpr long kLongLineBytes = 1000;
+
+    // Marks the word on screen when the view or the text changed.
     void refresh();
 
 private:
+    // Where the view stands: the marks are made again when it moves.
+    struct ViewPlace {
+        long firstLine = -1;
+        long linesOnScreen = 0;
+        long xOffset = 0;
+        int width = 0;
+        bool operator==(const ViewPlace&) const = default;
+    };
+
+    ViewPlace viewPlace() const;
+    void markLineInView(long line);
     void markBetween(long start, long end);
-    long visibleEnd() const;
-    long visibleStart() const;
 
     QsciScintillaBase& m_engine;
     QByteArray m_word;
-    long m_markedStart = 0;
-    long m_markedEnd = 0;
+    ViewPlace m_markedPlace;
     bool m_textChanged = false;
 };

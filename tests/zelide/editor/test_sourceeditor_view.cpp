@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the editor shows around the caret: the bracket pair, the caret's
+// blinking and the highlighted word, also on lines of many kilobytes.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "editor/sourceeditor.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class EditorViewTest : public ::testing::Test {
+protected:
+    EditorViewTest() {
+        m_editor.resize(400, 300);
+        m_editor.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_editor));
+    }
+
+    void load(const QByteArray& text) {
+        m_editor.loadDocument({text, newDocumentFormat()});
+        m_editor.viewport()->repaint();
+    }
+
+    long send(unsigned int message, long wParam = 0, long lParam = 0) {
+        return m_editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    }
+
+    // The view follows the caret when it is painted.
+    void placeCaret(long position) {
+        send(Sci::SCI_GOTOPOS, position);
+        m_editor.viewport()->repaint();
+    }
+
+    bool isMarked(long position) {
+        return send(Sci::SCI_INDICATORVALUEAT, EditorWordHighlight::kIndicator, position) != 0;
+    }
+
+    SourceEditor m_editor;
+};
+
+TEST_F(EditorViewTest, TheBracketBeforeOrAfterTheCaretIsMatched) {
+    const struct {
+        const char* name;
+        const char* text;
+        long caret;
+        long brace;
+        long match;
+    } cases[] = {
+        {"ClosingBeforeCaret", "x(a[b])", 7, 6, 1},
+        {"OpeningBeforeCaret", "x(a[b])", 4, 3, 5},
+        {"BeforeWinsOverAfter", "x([b])", 2, 1, 5},
+        {"AfterCaret", "x(a[b])", 1, 1, 6},
+        {"AngleBrackets", "a<b>", 2, 1, 3},
+        {"Unmatched", "a(b", 2, 1, -1},
+        {"NoBracket", "ab", 1, -1, -1},
+        {"AtTextStart", "ab", 0, -1, -1},
+    };
+    for (const auto& braceCase : cases) {
+        SCOPED_TRACE(braceCase.name);
+        load(braceCase.text);
+        placeCaret(braceCase.caret);
+        const EditorBraceMatch::Braces braces = EditorBraceMatch(m_editor).find();
+        EXPECT_EQ(braces.brace, braceCase.brace);
+        EXPECT_EQ(braces.match, braceCase.match);
+    }
+}
+
+TEST_F(EditorViewTest, TheCaretStopsBlinkingOnAVeryLongLineOnly) {
+    const long blinkPeriod = send(Sci::SCI_GETCARETPERIOD);
+    const QByteArray longLine(CaretBlink::kSteadyFromLineBytes, 'x');
+    load("short\n" + longLine + "\nshort\n");
+    EXPECT_FALSE(m_editor.isCaretSteady());
+    EXPECT_EQ(send(Sci::SCI_GETCARETPERIOD), blinkPeriod);
+
+    placeCaret(6 + 10);
+    EXPECT_TRUE(m_editor.isCaretSteady());
+    EXPECT_EQ(send(Sci::SCI_GETCARETPERIOD), 0);  // no blink timer left running
+
+    placeCaret(send(Sci::SCI_POSITIONFROMLINE, 2));
+    EXPECT_FALSE(m_editor.isCaretSteady());
+    EXPECT_EQ(send(Sci::SCI_GETCARETPERIOD), blinkPeriod);
+
+    load("short\n");
+    EXPECT_FALSE(m_editor.isCaretSteady());
+}
+
+TEST_F(EditorViewTest, OnALongLineTheWordIsHighlightedWhereTheViewIs) {
+    QByteArray line;
+    while (line.size() <= EditorWordHighlight::kLongLineBytes * 4) {
+        line += "foo bar ";
+    }
+    load(line + "\nfoo\n");
+    const auto lastFoo = static_cast<long>(line.lastIndexOf("foo"));
+    placeCaret(1);
+    QTest::keyClick(&m_editor, Qt::Key_M, Qt::AltModifier);
+    m_editor.viewport()->repaint();
+    EXPECT_TRUE(isMarked(0));
+    EXPECT_TRUE(isMarked(static_cast<long>(line.size()) + 1));  // the short line after it
+    EXPECT_FALSE(isMarked(lastFoo));
+
+    placeCaret(lastFoo);
+    EXPECT_TRUE(isMarked(lastFoo));
+    EXPECT_FALSE(isMarked(lastFoo + 4));  // "bar" stays unmarked
+}
+
+}  // namespace
