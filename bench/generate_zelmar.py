@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a large Zelmar-like program for the benchmarks.
 
-usage: generate_zelmar.py OUT SIZE_MB [--seed N] [--lines N --frequent WORD]
+usage: generate_zelmar.py OUT SIZE_MB [--seed N] [--lines N --frequent WORD | --one-line]
                           [--shape SHAPE]
 
 The text mixes what real programs hold: indented blocks in brackets, strings
@@ -20,6 +20,9 @@ short lines:
   a-lines      "a" on each of SIZE_MB * 500,000 lines
   a-blanks     "a " repeated SIZE_MB * 500,000 times on one line
   a-short      the same, a line end for every fortieth blank
+
+With --one-line the whole program is a single line of assignments, numbers,
+strings and prints of values and blocks, with a comment at its end.
 """
 import argparse
 import random
@@ -123,6 +126,29 @@ def extreme(shape, rng, out, target):
     out.write("a " * (count % items))
 
 
+def one_line_statement(rng):
+    name = identifier(rng)
+    kind = rng.randrange(4)
+    if kind == 0:
+        return f"{name}: {rng.randrange(10_000)}"
+    if kind == 1:
+        return f'{name}: "' + " ".join(rng.choice(("some", "text", "here", "and", "more"))
+                                       for _ in range(rng.randrange(1, 4))) + '"'
+    if kind == 2:
+        return f"print {name}"
+    return f"print [{name}: {rng.randrange(100)} print {name}]"
+
+
+def one_line(rng, out, target):
+    """About `target` bytes on one line, ended by a line break."""
+    written = 0
+    while written < target:
+        text = one_line_statement(rng) + " "
+        out.write(text)
+        written += len(text)
+    out.write("; the end\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
@@ -130,6 +156,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--lines", type=int)
     parser.add_argument("--frequent", default="value")
+    parser.add_argument("--one-line", action="store_true")
     parser.add_argument("--shape", choices=("long-line", "short-lines", "a-lines", "a-blanks",
                                             "a-short"))
     args = parser.parse_args()
@@ -142,6 +169,9 @@ def main():
             return
         if args.shape:
             extreme(args.shape, rng, out, target)
+            return
+        if args.one_line:
+            one_line(rng, out, target)
             return
         while written < target:
             block = [identifier(rng) + ": func [" + identifier(rng) + "] ["]

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the source editor on a large program, offscreen, against reading and
-// decoding the same file in the same run.
+// decoding the same file in the same run; or, with --long-line, on a program
+// that is one long line: open, typing at the line's end and in its middle,
+// and the processor time the window takes while nobody types.
 //
 // usage: zelide_editor_bench FILE [WORD REPLACEMENT]
+//        zelide_editor_bench --long-line FILE [KEYS]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "editor/sourceeditor.h"
@@ -24,6 +29,11 @@ using Sci = QsciScintillaBase;
 
 constexpr int kTypedKeys = 1000;
 constexpr int kBaselineRounds = 3;
+constexpr int kLongLineKeys = 100;
+// Typing stops early when a place's keys take longer, so a slow editor
+// still finishes; the figure is then the mean over the keys typed.
+constexpr double kLongLineTypingBudgetSeconds = 120;
+constexpr int kIdleMilliseconds = 5000;
 
 double secondsOf(const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -40,6 +50,20 @@ double peakMemoryBytes() {
     return static_cast<double>(usage.ru_maxrss) * 1024;  // in kilobytes
 #else
     return 0;
+#endif
+}
+
+// Processor time of the whole process so far, or -1 where the platform does not tell.
+double processorSeconds() {
+#if defined(Q_OS_LINUX)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#else
+    return -1;
 #endif
 }
 
@@ -66,17 +90,84 @@ long replaceAll(SourceEditor& editor, const QByteArray& word, const QByteArray& 
     return replacements;
 }
 
+void typeKey(SourceEditor& editor, int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(&editor, &press);
+    QApplication::sendEvent(&editor, &release);
+    QCoreApplication::processEvents();  // paints, as a person typing would see
+}
+
+void typeLetter(SourceEditor& editor, int key) {
+    typeKey(editor, Qt::Key_A + key % 26, QString(QChar('a' + key % 26)));
+}
+
 void typeKeys(SourceEditor& editor) {
     for (int key = 0; key < kTypedKeys; ++key) {
-        const bool lineBreak = key % 50 == 49;
-        const int code = lineBreak ? Qt::Key_Return : Qt::Key_A + key % 26;
-        const QString text = lineBreak ? QStringLiteral("\r") : QString(QChar('a' + key % 26));
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QApplication::sendEvent(&editor, &press);
-        QApplication::sendEvent(&editor, &release);
-        QCoreApplication::processEvents();  // paints, as a person typing would see
+        if (key % 50 == 49) {
+            typeKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+        } else {
+            typeLetter(editor, key);
+        }
     }
+}
+
+struct TypingTime {
+    int keys = 0;
+    double seconds = 0;
+};
+
+// Letters typed at the position, up to the number of keys or the time budget.
+TypingTime typeLettersAt(SourceEditor& editor, long position, int keys) {
+    send(editor, Sci::SCI_GOTOPOS, position);
+    send(editor, Sci::SCI_CHOOSECARETX);
+    QCoreApplication::processEvents();
+    TypingTime typing;
+    QElapsedTimer timer;
+    timer.start();
+    while (typing.keys < keys && typing.seconds < kLongLineTypingBudgetSeconds) {
+        typeLetter(editor, typing.keys++);
+        typing.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    }
+    return typing;
+}
+
+// The processor time taken while the event loop runs with nothing to do.
+double idleProcessorSeconds() {
+    const double before = processorSeconds();
+    QTimer::singleShot(kIdleMilliseconds, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    return processorSeconds() - before;
+}
+
+void reportTyping(const char* place, const TypingTime& typing) {
+    std::printf("%-26s %8.1f ms per key (goal < 50), %d keys\n", place,
+                typing.seconds * 1000 / typing.keys, typing.keys);
+}
+
+int runLongLine(const QString& path, int keys) {
+    SourceEditor editor;
+    editor.resize(1000, 800);
+    editor.show();
+    editor.activateWindow();
+    editor.setFocus();  // the caret is shown (and may blink) only with the focus
+    QCoreApplication::processEvents();
+    const double open = secondsOf([&] {
+        editor.loadDocument(readAndDecode(path));
+        editor.viewport()->repaint();
+    });
+    const long lineLength = send(editor, Sci::SCI_GETLINEENDPOSITION, 0);
+    std::printf("input: %s, a line of %.1f MB, %ld lines\n", qPrintable(path),
+                static_cast<double>(lineLength) / 1e6, send(editor, Sci::SCI_GETLINECOUNT));
+    std::printf("%-26s %8.3f s\n", "open (load, first paint)", open);
+    reportTyping("typing at the line's end", typeLettersAt(editor, lineLength, keys));
+    reportTyping("typing in its middle", typeLettersAt(editor, lineLength / 2, keys));
+    const double idle = idleProcessorSeconds();
+    if (idle >= 0) {
+        std::printf("%-26s %8.3f s of processor time over %d s (goal 0)\n", "idle after typing",
+                    idle, kIdleMilliseconds / 1000);
+    }
+    return 0;
 }
 
 // Alt+M on the first occurrence of the word: every occurrence is highlighted.
@@ -104,8 +195,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    if (argc >= 3 && argc <= 4 && qstrcmp(argv[1], "--long-line") == 0) {
+        return runLongLine(QString::fromLocal8Bit(argv[2]),
+                           argc == 4 ? std::max(1, std::atoi(argv[3])) : kLongLineKeys);
+    }
     if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: zelide_editor_bench FILE [WORD REPLACEMENT]\n");
+        std::fprintf(stderr,
+                     "usage: zelide_editor_bench FILE [WORD REPLACEMENT]\n"
+                     "       zelide_editor_bench --long-line FILE [KEYS]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
