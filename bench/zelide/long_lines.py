@@ -142,7 +142,7 @@ def scite_start_seconds(home):
 
 
 def print_table(rows, start):
-    print(f"{'':34} {'zelide':>12} {'SciTE':>12}")
+    print(f"{'':45} {'zelide':>12} {'SciTE':>12}")
     for size_mb, ours, theirs in rows:
         for key, label, unit, form in (("open", "open", "s", "{:.2f}"),
                                        ("end", "typing at the end, per key", "ms", "{:.1f}"),
@@ -151,7 +151,7 @@ def print_table(rows, start):
                                         "{:.3f}")):
             mine = form.format(ours[key]) + " " + unit
             other = form.format(theirs[key]) + " " + unit if theirs else "-"
-            print(f"{size_mb:>4} MB line: {label:<21} {mine:>12} {other:>12}")
+            print(f"{size_mb:>4} MB line: {label:<32} {mine:>12} {other:>12}")
     if start is not None:
         print(f"SciTE's own start (empty file): {start:.2f} s, part of its open times")
 
