@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the source editor on a large program, offscreen, against reading and
-// decoding the same file in the same run; or, with --long-line, on a program
-// that is one long line: open, typing at the line's end and in its middle,
-// and the processor time the window takes while nobody types.
+// decoding the same file in the same run: open, the replace dialog's Replace
+// All of a word (and of its capitals, ignoring case) with its undo, a press
+// of the find button that finds a line near the end, save and typing; or,
+// with --long-line, on a program that is one long line: open, typing at the
+// line's end and in its middle, and the processor time the window takes
+// while nobody types.
 //
 // usage: zelide_editor_bench FILE [WORD REPLACEMENT]
 //        zelide_editor_bench --long-line FILE [KEYS]
@@ -17,6 +20,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/utf8text.h"
+#include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"
 
 #if defined(Q_OS_LINUX)
@@ -81,13 +86,41 @@ long send(SourceEditor& editor, unsigned int message, long wParam = 0, long lPar
     return editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
 }
 
-// Every whole-word occurrence replaced as one undo step; returns the number
-// of replacements.
-long replaceAll(SourceEditor& editor, const QByteArray& word, const QByteArray& replacement) {
-    const long replacements =
-        editor.replaceAll(word, replacement, {.matchCase = true, .wholeWord = true});
+// The replace dialog's Replace All: the replace command with its search
+// state, as the window runs it. Returns the count it shows.
+QString replaceAll(SourceEditor& editor, const QString& word, const QString& replacement,
+                   bool matchCase) {
+    EditorSearchText text(editor);
+    SearchState state;
+    QString shown;
+    replaceCommand(state, text, {SearchDialog::Replace, word, replacement, matchCase, true},
+                   [&](const SearchMessage& message) { shown = message.text; });
     QCoreApplication::processEvents();  // as a person would see it
-    return replacements;
+    if (state.fPos != 0 || state.found) {
+        std::fprintf(stderr, "Replace All left fPos %lld, found %d\n",
+                     static_cast<long long>(state.fPos), int(state.found));
+        std::exit(1);
+    }
+    return shown;
+}
+
+// One press of the find button right after the dialog was opened; where
+// the next search begins.
+qsizetype findPress(SourceEditor& editor, const QString& searchText, bool matchCase) {
+    EditorSearchText text(editor);
+    SearchState state;
+    searchStep(state, text, {SearchDialog::Find, searchText, {}, matchCase, false},
+               [](const SearchMessage&) {});
+    QCoreApplication::processEvents();
+    return state.fPos;
+}
+
+// The last line that holds the word: its first occurrence is near the end.
+QString lineNearTheEnd(QByteArrayView text, const QByteArray& word) {
+    const qsizetype at = text.lastIndexOf(word);
+    const qsizetype start = text.lastIndexOf('\n', at) + 1;
+    const qsizetype end = text.indexOf('\n', at);
+    return QString::fromUtf8(text.sliced(start, (end < 0 ? text.size() : end) - start));
 }
 
 void typeKey(SourceEditor& editor, int code, const QString& text) {
@@ -184,8 +217,21 @@ double highlightWord(SourceEditor& editor, const QByteArray& word) {
 }
 
 void report(const char* step, double seconds, double baseline, const char* goal) {
-    std::printf("%-26s %8.3f s  %7.2f x read+decode  (goal %s)\n", step, seconds,
+    std::printf("%-30s %8.3f s  %7.2f x read+decode  (goal %s)\n", step, seconds,
                 seconds / baseline, goal);
+}
+
+// The undo of a replacement gives back the text as it was loaded.
+double undoBack(SourceEditor& editor, size_t fileHash) {
+    const double seconds = secondsOf([&] {
+        editor.undo();
+        QCoreApplication::processEvents();
+    });
+    if (qHash(editor.editorText()) != fileHash) {
+        std::fprintf(stderr, "undo did not restore the text\n");
+        std::exit(1);
+    }
+    return seconds;
 }
 
 }  // namespace
@@ -229,14 +275,28 @@ int main(int argc, char** argv) {
     });
     const long lines = send(editor, Sci::SCI_GETLINECOUNT);
 
-    long replacements = 0;
-    const double replace = secondsOf([&] { replacements = replaceAll(editor, word, replacement); });
-    const double undo = secondsOf([&] {
-        editor.undo();
-        QCoreApplication::processEvents();
+    QString replaced;
+    const double replace = secondsOf([&] {
+        replaced =
+            replaceAll(editor, QString::fromUtf8(word), QString::fromUtf8(replacement), true);
     });
-    if (qHash(editor.editorText()) != fileHash) {
-        std::fprintf(stderr, "undo did not restore the text\n");
+    const double undo = undoBack(editor, fileHash);
+    QString replacedAnyCase;
+    const double replaceAnyCase = secondsOf([&] {
+        replacedAnyCase = replaceAll(editor, QString::fromUtf8(word).toUpper(),
+                                     QString::fromUtf8(replacement), false);
+    });
+    undoBack(editor, fileHash);
+
+    const QString nearTheEnd = lineNearTheEnd(editor.editorText(), word);
+    qsizetype found = 0;
+    const double find = secondsOf([&] { found = findPress(editor, nearTheEnd, true); });
+    qsizetype foundAnyCase = 0;
+    const double findAnyCase =
+        secondsOf([&] { foundAnyCase = findPress(editor, nearTheEnd.toUpper(), false); });
+    const qsizetype characters = utf16OffsetOf(editor.editorText(), editor.editorText().size());
+    if (found == 0 || found != foundAnyCase) {
+        std::fprintf(stderr, "the find presses did not find the line near the end\n");
         return 1;
     }
 
@@ -262,21 +322,28 @@ int main(int argc, char** argv) {
     editor.setFocus();
     const double typing = secondsOf([&] { typeKeys(editor); });
 
-    std::printf("input: %s, %.1f MB, %ld lines; \"%s\" -> \"%s\": %ld replacements\n",
-                qPrintable(path), static_cast<double>(fileSize) / 1e6, lines, word.constData(),
-                replacement.constData(), replacements);
-    std::printf("%-26s %8.3f s\n", "read+decode (baseline)", baseline);
+    std::printf("input: %s, %.1f MB, %ld lines; \"%s\" -> \"%s\": %s\n", qPrintable(path),
+                static_cast<double>(fileSize) / 1e6, lines, word.constData(),
+                replacement.constData(), qPrintable(replaced));
+    std::printf("ignoring case, \"%s\": %s\n", qPrintable(QString::fromUtf8(word).toUpper()),
+                qPrintable(replacedAnyCase));
+    std::printf("find presses found the line near the end, up to character %lld of %lld\n",
+                static_cast<long long>(found), static_cast<long long>(characters));
+    std::printf("%-30s %8.3f s\n", "read+decode (baseline)", baseline);
     report("open (load, first paint)", open, baseline, "<= 10");
-    report("replace all, one step", replace, baseline, "<= 40");
-    report("undo the replacing", undo, baseline, "<= 20");
+    report("Replace All", replace, baseline, "<= 40");
+    report("undo the Replace All", undo, baseline, "<= 20");
+    report("Replace All ignoring case", replaceAnyCase, baseline, "<= 50");
+    report("Find press", find, baseline, "<= 2");
+    report("Find press ignoring case", findAnyCase, baseline, "<= 10");
     report("Alt+M highlight the word", highlight, baseline, "-");
     report("save", save, baseline, "<= 5");
-    std::printf("%-26s %s\n", "  saved into", qPrintable(folder.path()));
-    std::printf("%-26s %8.3f ms per key (goal < 1), %d keys\n", "typing at the end",
+    std::printf("%-30s %s\n", "  saved into", qPrintable(folder.path()));
+    std::printf("%-30s %8.3f ms per key (goal < 1), %d keys\n", "typing at the end",
                 typing * 1000 / kTypedKeys, kTypedKeys);
     const double peak = peakMemoryBytes();
     if (peak > 0) {
-        std::printf("%-26s %8.2f x file size (goal < 4)\n", "peak memory",
+        std::printf("%-30s %8.2f x file size (goal < 4)\n", "peak memory",
                     peak / static_cast<double>(fileSize));
     }
     return 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The source editor on a large generated program, offscreen: open, replace a
-# word everywhere in one undo step, undo, save and type, each against reading
-# and decoding the same file in the same run, and peak memory.
+# The source editor on a large generated program, offscreen: open, Replace All
+# of a word through the replace command (with case and ignoring it) and its
+# one-step undo, a find press that finds a line near the end (with case and
+# ignoring it), save and type, each against reading and decoding the same file
+# in the same run, and peak memory.
 #
 # usage: bench/zelide/run.sh [--latin1] [FILE [WORD REPLACEMENT]]
 # Without FILE: a 50 MB, 1,000,000-line program from bench/generate_zelmar.py

@@ -6,10 +6,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <functional>
 
+#include "app/dialogs/findreplacedialog.h"
 #include "core/pathnames.h"
 #include "core/settingsfile.h"
 #include "core/windowplacement.h"
+#include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"
 #include "platform/desktop.h"
 #include "ui_mainwindow.h"
@@ -81,6 +84,7 @@ TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
     SaveDialog.filter = property("SaveDialogFilter").toString();
     OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
     addMenuKeys();
+    createSearchDialogs();
     FormCreate();
     // Keys typed as soon as the window appears go into the program.
     ui->editWin->setFocus();
@@ -402,14 +406,48 @@ void TTMainForm::ShowChosenInterpClick() {
     showMessage(currentSystemText(zelCompiler));
 }
 
-// ---- Commands that arrive later ----
+// ---- Find and replace ----
+
+void TTMainForm::createSearchDialogs() {
+    FindDialog1 = new FindReplaceDialog(SearchDialog::Find, this);
+    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+    ReplaceDialog1 = new FindReplaceDialog(SearchDialog::Replace, this);
+    ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
+    connect(FindDialog1, &FindReplaceDialog::findPressed, this, &TTMainForm::FindDialog1Find);
+    connect(ReplaceDialog1, &FindReplaceDialog::findPressed, this, &TTMainForm::ReplaceDialog1Find);
+    connect(ReplaceDialog1, &FindReplaceDialog::replacePressed, this,
+            &TTMainForm::ReplaceDialog1Replace);
+    m_searchText = std::make_unique<EditorSearchText>(*ui->editWin);
+}
 
 void TTMainForm::findMenuItemClick() {
-    // Arrives with the find work.
+    searchState.fPos = 0;
+    FindDialog1->showBeside(*this);
 }
 
 void TTMainForm::replaceMenuItemClick() {
-    // Arrives with the replace work.
+    searchState.fPos = 0;
+    ReplaceDialog1->showBeside(*this);
+}
+
+void TTMainForm::FindDialog1Find() {
+    searchStep(searchState, *m_searchText, FindDialog1->request(),
+               std::bind_front(&TTMainForm::showSearchMessage, this));
+}
+
+void TTMainForm::ReplaceDialog1Find() {
+    searchStep(searchState, *m_searchText, ReplaceDialog1->request(),
+               std::bind_front(&TTMainForm::showSearchMessage, this));
+}
+
+void TTMainForm::ReplaceDialog1Replace() {
+    replaceCommand(searchState, *m_searchText, ReplaceDialog1->request(),
+                   std::bind_front(&TTMainForm::showSearchMessage, this));
+}
+
+void TTMainForm::showSearchMessage(const SearchMessage& message) {
+    m_dialogs.showMessage(message.warning ? MessageKind::Warning : MessageKind::Information,
+                          message.caption, message.text);
 }
 
 // ---- Shared steps ----

@@ -13,9 +13,12 @@
 #include "core/batchfiles.h"
 #include "core/documentfile.h"
 #include "core/prettyprinterstatus.h"
+#include "core/searchstate.h"
 #include "platform/userdialogs.h"
 
 class Desktop;
+class EditorSearchText;
+class FindReplaceDialog;
 class QCloseEvent;
 class QListWidget;
 class SourceEditor;
@@ -60,6 +63,8 @@ public:
     FileDialogSetup OpenDialog;
     FileDialogSetup SaveDialog;
     FileDialogSetup OpenDialogExe;
+    // fPos and found of the find and replace dialogs.
+    SearchState searchState;
 
     // The only place that names the document and sets the window title.
     void SetFileName(const QString& fn);
@@ -106,6 +111,10 @@ public slots:
 
     void helpMenuItemClick();
 
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -136,12 +145,17 @@ private:
     bool changeDirectory(const QString& folder);
     void showMessage(const QString& text);
     void showFailure(const QString& what, const QString& path, const QString& reason);
+    void createSearchDialogs();
+    void showSearchMessage(const SearchMessage& message);
 
     // Built from mainwindow.ui; private, so the form's controls are not
     // part of every file that includes the window.
     std::unique_ptr<Ui::TTMainForm> ui;
     UserDialogs& m_dialogs;
     Desktop& m_desktop;
+    FindReplaceDialog* FindDialog1 = nullptr;
+    FindReplaceDialog* ReplaceDialog1 = nullptr;
+    std::unique_ptr<EditorSearchText> m_searchText;
 };
 
 extern TTMainForm* TMainForm;

@@ -233,30 +233,26 @@ void SourceEditor::replaceWholeText(const QByteArray& utf8Text) {
     completeChange();
 }
 
-long SourceEditor::replaceAll(QByteArrayView word, QByteArrayView replacement,
-                              ReplaceOptions options) {
+long SourceEditor::replaceRanges(const std::vector<ByteRange>& ranges, QByteArrayView replacement,
+                                 bool joinLastStep) {
     completeChange();
-    if (isReadOnly()) {
+    if (isReadOnly() || ranges.empty()) {
         return 0;
     }
-    const QByteArrayView text = editorText();
-    const WordFinder finder(word, options, CharacterClasses::ofEngine(*this));
-    Replacements replacements(text, finder.findAll(text), word.size(), replacement);
-    const qsizetype count = replacements.count();
-    if (count == 0) {
-        return 0;
-    }
+    Replacements replacements(editorText(), ranges, replacement);
     const bool wasModified = sendToEngine(*this, SCI_GETMODIFY) != 0;
     performReplacements(replacements, ReplaceDirection::Do);
-    m_replaceHistory.forgetUndone();  // adding the undo action ends the redo history
-    const int token = m_replaceHistory.add(std::move(replacements));
-    sendToEngine(*this, SCI_ADDUNDOACTION, token, 0);  // a step of its own, never merged
-    m_undoLimit.recordEdit();
+    if (!joinLastStep || !m_replaceHistory.extendNewest(std::move(replacements))) {
+        m_replaceHistory.forgetUndone();  // adding the undo action ends the redo history
+        const int token = m_replaceHistory.add(std::move(replacements));
+        sendToEngine(*this, SCI_ADDUNDOACTION, token, 0);  // a step of its own, never merged
+        m_undoLimit.recordEdit();
+    }
     if (!wasModified) {
         emit modificationChanged(true);  // the engine tells only of its own edits
     }
     completeChange();
-    return static_cast<long>(count);
+    return static_cast<long>(ranges.size());
 }
 
 // The replacements are made with the engine's history and notifications off:
@@ -332,6 +328,7 @@ void SourceEditor::onEngineModification(int position, int type, const char* text
         return;
     }
     m_changeMarks.beforeChange(position);
+    m_replaceHistory.closeNewest();
     if (type & SC_PERFORMED_USER) {
         m_undoLimit.recordEdit();
         m_replaceHistory.forgetUndone();  // the edit ends the engine's redo history

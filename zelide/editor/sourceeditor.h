@@ -43,11 +43,13 @@ public:
     void clearDocument();
     // Replaces the whole text as one undoable step (UTF-8 bytes).
     void replaceWholeText(const QByteArray& utf8Text);
-    // Replaces every occurrence of the word, as the engine's search finds
-    // them in the text as it is now, left to right, as one undoable step;
-    // the caret stays with the text around it. Returns how many; none makes
-    // no step.
-    long replaceAll(QByteArrayView word, QByteArrayView replacement, ReplaceOptions options);
+    // Replaces ranges of the text (byte positions, ascending and apart) with
+    // one text as one undoable step or, with joinLastStep, as part of the
+    // step the call before made, if nothing else changed the text since; the
+    // caret stays with the text around it. Returns how many; none makes no
+    // step.
+    long replaceRanges(const std::vector<ByteRange>& ranges, QByteArrayView replacement,
+                       bool joinLastStep = false);
 
     bool isDocumentModified() const;
     // Can also mark an unchanged text as modified.

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "editor/editing/editorreplace.h"
+#include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"
 
 namespace {
 
 using Sci = QsciScintillaBase;
-
-constexpr ReplaceOptions kExactWord{.matchCase = true, .wholeWord = true};
-constexpr ReplaceOptions kExact{.matchCase = true, .wholeWord = false};
-constexpr ReplaceOptions kAnyCaseWord{.matchCase = false, .wholeWord = true};
-constexpr ReplaceOptions kAnyCase{.matchCase = false, .wholeWord = false};
 
 constexpr ChangeMark kNone = ChangeMark::None;
 constexpr ChangeMark kUnsaved = ChangeMark::Unsaved;
@@ -52,27 +49,18 @@ protected:
         return lineMarks;
     }
 
-    // Where the engine's own search finds the word, each search going on
-    // from the end of the occurrence before.
-    std::vector<qsizetype> engineOccurrences(const QByteArray& word, ReplaceOptions options) {
-        send(Sci::SCI_SETSEARCHFLAGS, (options.matchCase ? Sci::SCFIND_MATCHCASE : 0) |
-                                          (options.wholeWord ? Sci::SCFIND_WHOLEWORD : 0));
-        std::vector<qsizetype> positions;
-        for (long from = 0;;) {
-            send(Sci::SCI_SETTARGETRANGE, from, send(Sci::SCI_GETLENGTH));
-            const long found = m_editor.SendScintilla(
-                Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(word.size()), word.constData());
-            if (found < 0) {
-                return positions;
-            }
-            positions.push_back(found);
-            from = send(Sci::SCI_GETTARGETEND);
+    // Every occurrence of the word, one search going on after the other.
+    static std::vector<ByteRange> occurrences(QByteArrayView text, QByteArrayView word) {
+        std::vector<ByteRange> ranges;
+        for (qsizetype at = text.indexOf(word); at >= 0 && !word.isEmpty();
+             at = text.indexOf(word, at + word.size())) {
+            ranges.push_back({at, at + word.size()});
         }
+        return ranges;
     }
 
-    std::vector<qsizetype> finderOccurrences(const QByteArray& word, ReplaceOptions options) {
-        const WordFinder finder(word, options, CharacterClasses::ofEngine(m_editor));
-        return finder.findAll(m_editor.editorText());
+    long replaceWord(QByteArrayView word, QByteArrayView replacement) {
+        return m_editor.replaceRanges(occurrences(m_editor.editorText(), word), replacement);
     }
 
     SourceEditor m_editor;
@@ -85,7 +73,6 @@ struct ReplaceCase {
     QByteArray text;
     QByteArray word;
     QByteArray replacement;
-    ReplaceOptions options;
     QByteArray expectedText;
     long expectedCount;
 };
@@ -95,35 +82,20 @@ std::ostream& operator<<(std::ostream& out, const ReplaceCase& replaceCase) {
 }
 
 const ReplaceCase kReplaceCases[] = {
-    {"LongerReplacement", "value = value + 1\n", "value", "amount", kExactWord,
-     "amount = amount + 1\n", 2},
-    {"ShorterReplacement", "amount+amount", "amount", "x", kExactWord, "x+x", 2},
-    {"EqualLength", "abc abc", "abc", "xyz", kExactWord, "xyz xyz", 2},
-    {"EmptyReplacementDeletes", "a-b-c", "-", "", kExact, "abc", 2},
-    {"WholeWordLeavesLongerWords", "value values revalue value_x value", "value", "v", kExactWord,
-     "v values revalue value_x v", 2},
-    {"PartsOfWordsWithoutWholeWord", "value values revalue", "value", "v", kExact, "v vs rev", 3},
-    {"MatchCase", "Value value VALUE", "value", "x", kExact, "Value x VALUE", 1},
-    {"AnyCaseKeepsEachSpellingForUndo", "Value value VALUE vAlue", "value", "x", kAnyCase,
-     "x x x x", 4},
-    {"AnyCaseWholeWord", "Value Values VALUE", "value", "x", kAnyCaseWord, "x Values x", 2},
-    {"NoOverlaps", "aaa", "aa", "b", kExact, "ba", 1},
-    {"BackToBack", "aaaa", "aa", "b", kExact, "bb", 2},
-    {"AtStartAndEnd", "x y x", "x", "long", kExactWord, "long y long", 2},
-    {"WholeText", "value", "value", "amount", kExactWord, "amount", 1},
-    {"Utf8", "caf\xC3\xA9 = caf\xC3\xA9\n", "caf\xC3\xA9", "th\xC3\xA9", kExactWord,
+    {"LongerReplacement", "value = value + 1\n", "value", "amount", "amount = amount + 1\n", 2},
+    {"ShorterReplacement", "amount+amount", "amount", "x", "x+x", 2},
+    {"EqualLength", "abc abc", "abc", "xyz", "xyz xyz", 2},
+    {"EmptyReplacementDeletes", "a-b-c", "-", "", "abc", 2},
+    {"BackToBack", "aaaa", "aa", "b", "bb", 2},
+    {"AtStartAndEnd", "x y x", "x", "long", "long y long", 2},
+    {"WholeText", "value", "value", "amount", "amount", 1},
+    {"Utf8", "caf\xC3\xA9 = caf\xC3\xA9\n", "caf\xC3\xA9", "th\xC3\xA9",
      "th\xC3\xA9 = th\xC3\xA9\n", 2},
-    {"Utf8LettersJoinWords", "\xC3\xA9x x x\xC3\xA9", "x", "y", kExactWord, "\xC3\xA9x y x\xC3\xA9",
-     1},
-    {"OnlyAsciiLettersFoldCase", "CAF\xC3\x89 caf\xC3\xA9 Caf\xC3\xA9", "caf\xC3\xA9", "x",
-     kAnyCase, "CAF\xC3\x89 x x", 2},
-    {"NulBytes", QByteArray("a\0value\0b", 9), "value", QByteArray("v\0", 2), kExactWord,
+    {"NulBytes", QByteArray("a\0value\0b", 9), "value", QByteArray("v\0", 2),
      QByteArray("a\0v\0\0b", 6), 1},
-    {"Latin1File", "caf\xE9 x\xE9 x", "x", "\xC3\xBF", kExactWord, "caf\xC3\xA9 x\xC3\xA9 \xC3\xBF",
-     1},
-    {"ReplacementBreaksLines", "a;b;c", ";", "\n", kExact, "a\nb\nc", 2},
-    {"WordSpansLines", "a\r\nb\r\n", "\r\n", " ", kExact, "a b ", 2},
-    {"PunctuationWordBetweenLetters", "a+=b x+=+=", "+=", "-=", kExactWord, "a-=b x+=+=", 1},
+    {"Latin1File", "caf\xE9 x\xE9 x", "x", "\xC3\xBF", "caf\xC3\xA9 \xC3\xBF\xC3\xA9 \xC3\xBF", 2},
+    {"ReplacementBreaksLines", "a;b;c", ";", "\n", "a\nb\nc", 2},
+    {"WordSpansLines", "a\r\nb\r\n", "\r\n", " ", "a b ", 2},
 };
 
 class ReplaceAllCases : public ReplaceFixture, public ::testing::TestWithParam<ReplaceCase> {};
@@ -132,8 +104,7 @@ TEST_P(ReplaceAllCases, ReplacesUndoesAndRedoes) {
     const ReplaceCase& replaceCase = GetParam();
     load(replaceCase.text);
     const QByteArray loaded = m_editor.editorBytes();
-    EXPECT_EQ(m_editor.replaceAll(replaceCase.word, replaceCase.replacement, replaceCase.options),
-              replaceCase.expectedCount);
+    EXPECT_EQ(replaceWord(replaceCase.word, replaceCase.replacement), replaceCase.expectedCount);
     EXPECT_EQ(m_editor.editorBytes(), replaceCase.expectedText);
     for (int round = 0; round < 2; ++round) {
         m_editor.undo();
@@ -146,78 +117,60 @@ TEST_P(ReplaceAllCases, ReplacesUndoesAndRedoes) {
 INSTANTIATE_TEST_SUITE_P(Table, ReplaceAllCases, ::testing::ValuesIn(kReplaceCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-struct FindCase {
-    const char* name;
-    QByteArray text;  // a file's bytes: any that are not UTF-8 are read as Latin-1
-    QByteArray word;
-};
-
-std::ostream& operator<<(std::ostream& out, const FindCase& findCase) {
-    return out << findCase.name;
+// Ranges of different lengths and texts, as a search that ignores case
+// finds them (the Kelvin sign is k), each get their own text back.
+TEST_F(ReplaceAllTest, RangesOfDifferentTextsUndoEachToItsOwn) {
+    const QByteArray text(
+        "\xE2\x84\xAA"
+        "elvin kelvin KELVIN.");
+    load(text);
+    EXPECT_EQ(m_editor.replaceRanges({{0, 8}, {9, 15}, {16, 22}}, "K"), 3);
+    EXPECT_EQ(m_editor.editorBytes(), "K K K.");
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), text);
+    m_editor.redo();
+    EXPECT_EQ(m_editor.editorBytes(), "K K K.");
 }
 
-const FindCase kFindCases[] = {
-    {"PunctuationWord", "a+=b +=c x += y +=+=", "+="},
-    {"PunctuationAtBothEnds", "(x)(x) (x) a.b .b. ..b", "(x)"},
-    {"PunctuationThenLetter", "a.b .b. ..b .bc", ".b"},
-    {"LeadingBlank", " x  x\tx", " x"},
-    {"Overlapping", "aaa aa aaaa", "aa"},
-    {"AsciiCase", "Value value VALUE vAlUe", "value"},
-    {"NonAsciiCase", "caf\xC3\xA9 CAF\xC3\x89 Caf\xC3\xA9", "caf\xC3\xA9"},
-    {"KelvinSign",
-     "\xE2\x84\xAA"
-     "elvin kelvin KELVIN",
-     "kelvin"},
-    {"Utf8Letters", "x\xC3\xA9 x \xC3\xA9x x", "x"},
-    {"Utf8DashAndNoBreakSpace", "x\xE2\x80\x94x x\xC2\xA0x", "x"},
-    {"Utf8MarkLineSeparatorCurrency", "x\xCC\x81 x\xE2\x80\xA8x x\xE2\x82\xACx", "x"},
-    {"Utf8FormatPrivateUseIdeograph", "x\xE2\x80\x8Bx x\xEE\x80\x80x \xE4\xB8\xADx", "x"},
-    {"Latin1Bytes", "x\xE9 x \xC9X x\xD7x", "x"},
-    {"NulBytes", QByteArray("x\0x\0xx", 7), "x"},
-    {"LineEnds", "x\r\nx\rx\nxx", "x"},
-    {"UnderscoreAndDigits", "_x x_ x1 1x x", "x"},
-    {"ControlCharacters", "x\x7Fx x\x01x", "x"},
-};
-
-class WordFinderMatchesEngine : public ReplaceFixture, public ::testing::TestWithParam<FindCase> {};
-
-TEST_P(WordFinderMatchesEngine, FindsWhatTheEnginesSearchFinds) {
-    const FindCase& findCase = GetParam();
-    load(findCase.text);
-    for (const ReplaceOptions options : {kExactWord, kExact, kAnyCaseWord, kAnyCase}) {
-        SCOPED_TRACE(testing::Message()
-                     << "matchCase " << options.matchCase << " wholeWord " << options.wholeWord);
-        EXPECT_EQ(finderOccurrences(findCase.word, options),
-                  engineOccurrences(findCase.word, options));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, WordFinderMatchesEngine, ::testing::ValuesIn(kFindCases),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-TEST_F(ReplaceAllTest, WholeWordsFollowTheEnginesWordCharacters) {
-    load("a-b a b");
-    m_editor.SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, "ab-");
-    EXPECT_EQ(finderOccurrences("a", kExactWord), engineOccurrences("a", kExactWord));
-    EXPECT_EQ(m_editor.replaceAll("a", "x", kExactWord), 1);
-    EXPECT_EQ(m_editor.editorBytes(), "a-b x b");
-}
-
-// The engine holds UTF-8, but should other bytes reach it (through its own
-// messages), the finder classes them as the engine does.
-TEST_F(ReplaceAllTest, WholeWordsNextToMalformedUtf8AsInTheEngine) {
-    load("");
-    insertAtStart("x\xFFx x\xC3x x\xE2\x82x \xA9x x\xED\xA0\x80x \xF0\x9F\x98\x80x \x80\x80x");
-    for (const ReplaceOptions options : {kExactWord, kAnyCaseWord}) {
-        EXPECT_EQ(finderOccurrences("x", options), engineOccurrences("x", options));
-    }
-}
-
-TEST_F(ReplaceAllTest, EmptyWordFindsNothing) {
+TEST_F(ReplaceAllTest, NoRangesChangeNothing) {
     load("abc");
-    EXPECT_TRUE(finderOccurrences("", kAnyCase).empty());
-    EXPECT_EQ(m_editor.replaceAll("", "x", kAnyCase), 0);
+    EXPECT_EQ(m_editor.replaceRanges({}, "x"), 0);
     EXPECT_EQ(m_editor.editorBytes(), "abc");
+    EXPECT_FALSE(m_editor.isUndoAvailable());
+}
+
+// A replacement joined to the one before undoes and redoes with it, the
+// later one taken back first.
+TEST_F(ReplaceAllTest, AJoinedReplacementIsPartOfTheStepBefore) {
+    load("ab ab ab");
+    insertAtEnd("!");
+    m_editor.replaceRanges({{0, 2}}, "xyz");
+    EXPECT_EQ(m_editor.replaceRanges({{4, 6}, {7, 9}}, "c", true), 2);
+    EXPECT_EQ(m_editor.editorBytes(), "xyz c c!");
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), "ab ab ab!");
+    m_editor.redo();
+    EXPECT_EQ(m_editor.editorBytes(), "xyz c c!");
+    m_editor.undo();
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), "ab ab ab");
+}
+
+TEST_F(ReplaceAllTest, AfterAnotherEditAJoinMakesAStepOfItsOwn) {
+    load("ab ab");
+    m_editor.replaceRanges({{0, 2}}, "x");
+    insertAtEnd("!");
+    m_editor.replaceRanges({{2, 4}}, "y", true);
+    EXPECT_EQ(m_editor.editorBytes(), "x y!");
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), "x ab!");
+    m_editor.redo();
+    m_editor.replaceRanges({{0, 1}}, "z");
+    m_editor.undo();
+    m_editor.replaceRanges({{2, 3}}, "w", true);  // the step before was undone
+    EXPECT_EQ(m_editor.editorBytes(), "x w!");
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), "x y!");
 }
 
 TEST_F(ReplaceAllTest, NoOccurrenceChangesNothingAndMakesNoStep) {
@@ -225,7 +178,7 @@ TEST_F(ReplaceAllTest, NoOccurrenceChangesNothingAndMakesNoStep) {
     send(Sci::SCI_DOCUMENTEND);
     QTest::keyClicks(&m_editor, QStringLiteral("d"));
     QSignalSpy changed(&m_editor, &SourceEditor::documentChanged);
-    EXPECT_EQ(m_editor.replaceAll("value", "amount", kAnyCase), 0);
+    EXPECT_EQ(replaceWord("value", "amount"), 0);
     EXPECT_EQ(m_editor.editorBytes(), "abc\nd");
     EXPECT_EQ(changed.count(), 0);
     m_editor.undo();  // the insertion before
@@ -236,7 +189,7 @@ TEST_F(ReplaceAllTest, NoOccurrenceChangesNothingAndMakesNoStep) {
 TEST_F(ReplaceAllTest, ReadOnlyTextIsLeftAlone) {
     load("value");
     m_editor.setReadOnly(true);
-    EXPECT_EQ(m_editor.replaceAll("value", "amount", kExact), 0);
+    EXPECT_EQ(replaceWord("value", "amount"), 0);
     EXPECT_EQ(m_editor.editorBytes(), "value");
     EXPECT_FALSE(m_editor.isUndoAvailable());
 }
@@ -250,7 +203,7 @@ TEST_F(ReplaceAllTest, IsOneUndoStepBetweenTypedEdits) {
     }
     load(text);
     insertAtEnd("a");
-    EXPECT_EQ(m_editor.replaceAll("value", "amount", kExactWord), 2000);
+    EXPECT_EQ(replaceWord("value", "amount"), 2000);
     const QByteArray replaced = m_editor.editorBytes();
     insertAtEnd("b");
     m_editor.undo();
@@ -269,8 +222,8 @@ TEST_F(ReplaceAllTest, IsOneUndoStepBetweenTypedEdits) {
 
 TEST_F(ReplaceAllTest, SuccessiveReplacementsUndoInTurn) {
     load("value value\n");
-    EXPECT_EQ(m_editor.replaceAll("value", "amount", kExactWord), 2);
-    EXPECT_EQ(m_editor.replaceAll("amount", "sum", kExactWord), 2);
+    EXPECT_EQ(replaceWord("value", "amount"), 2);
+    EXPECT_EQ(replaceWord("amount", "sum"), 2);
     m_editor.undo();
     EXPECT_EQ(m_editor.editorBytes(), "amount amount\n");
     m_editor.undo();
@@ -282,13 +235,13 @@ TEST_F(ReplaceAllTest, SuccessiveReplacementsUndoInTurn) {
 
 TEST_F(ReplaceAllTest, AnEditAfterUndoEndsTheRedoHistory) {
     load("value\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     m_editor.undo();
     insertAtEnd("x");
     EXPECT_FALSE(m_editor.isRedoAvailable());
     m_editor.redo();
     EXPECT_EQ(m_editor.editorBytes(), "value\nx");
-    EXPECT_EQ(m_editor.replaceAll("x", "y", kExactWord), 1);
+    EXPECT_EQ(replaceWord("x", "y"), 1);
     m_editor.undo();
     EXPECT_EQ(m_editor.editorBytes(), "value\nx");
     m_editor.undo();
@@ -297,12 +250,12 @@ TEST_F(ReplaceAllTest, AnEditAfterUndoEndsTheRedoHistory) {
 
 TEST_F(ReplaceAllTest, LoadingAnotherDocumentForgetsTheStep) {
     load("value\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     load("value\n");
     EXPECT_FALSE(m_editor.isUndoAvailable());
     m_editor.undo();
     EXPECT_EQ(m_editor.editorBytes(), "value\n");
-    m_editor.replaceAll("value", "x", kExactWord);
+    replaceWord("value", "x");
     m_editor.clearDocument();
     m_editor.undo();
     EXPECT_TRUE(m_editor.editorBytes().isEmpty());
@@ -311,7 +264,7 @@ TEST_F(ReplaceAllTest, LoadingAnotherDocumentForgetsTheStep) {
 TEST_F(ReplaceAllTest, ModifiedFlagAndSavePointAsForTypedEdits) {
     load("value\n");
     QSignalSpy modification(&m_editor, &QsciScintilla::modificationChanged);
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     EXPECT_TRUE(m_editor.isDocumentModified());
     ASSERT_EQ(modification.count(), 1);
     EXPECT_TRUE(modification.at(0).at(0).toBool());
@@ -329,7 +282,7 @@ TEST_F(ReplaceAllTest, ModifiedFlagAndSavePointAsForTypedEdits) {
 
 TEST_F(ReplaceAllTest, TouchedLinesGetChangeMarks) {
     load("value\nother\nx = value\nlast\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     EXPECT_EQ(marks(), (std::vector{kUnsaved, kNone, kUnsaved, kNone, kNone}));
     m_editor.markSaved();
     EXPECT_EQ(marks(), (std::vector{kSaved, kNone, kSaved, kNone, kNone}));
@@ -339,7 +292,7 @@ TEST_F(ReplaceAllTest, TouchedLinesGetChangeMarks) {
 
 TEST_F(ReplaceAllTest, LinesAReplacementAddsAreMarked) {
     load("a;b\nc\n");
-    m_editor.replaceAll(";", "\n\n", kExact);
+    replaceWord(";", "\n\n");
     EXPECT_EQ(m_editor.editorBytes(), "a\n\nb\nc\n");
     EXPECT_EQ(marks(), (std::vector{kUnsaved, kUnsaved, kUnsaved, kNone, kNone}));
 }
@@ -347,7 +300,7 @@ TEST_F(ReplaceAllTest, LinesAReplacementAddsAreMarked) {
 TEST_F(ReplaceAllTest, DocumentChangedOnceForEachStep) {
     load("value value\n");
     QSignalSpy changed(&m_editor, &SourceEditor::documentChanged);
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     EXPECT_EQ(changed.count(), 1);
     m_editor.undo();
     EXPECT_EQ(changed.count(), 2);
@@ -358,7 +311,7 @@ TEST_F(ReplaceAllTest, DocumentChangedOnceForEachStep) {
 TEST_F(ReplaceAllTest, CaretStaysWithTheTextAroundIt) {
     load("value x value y");
     send(Sci::SCI_GOTOPOS, 14);  // before "y"
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 16);
     m_editor.undo();
     EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 14);
@@ -369,7 +322,7 @@ TEST_F(ReplaceAllTest, CaretStaysWithTheTextAroundIt) {
 
 TEST_F(ReplaceAllTest, CountsAsOneStepAgainstTheUndoLimit) {
     load("value\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     for (int edit = 1; edit < SourceEditor::kUndoLimit; ++edit) {
         insertAtStart("x");  // each a step of its own
     }
@@ -379,7 +332,7 @@ TEST_F(ReplaceAllTest, CountsAsOneStepAgainstTheUndoLimit) {
 
 TEST_F(ReplaceAllTest, IsOutOfReachPastTheUndoLimit) {
     load("value\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     for (int edit = 0; edit < SourceEditor::kUndoLimit; ++edit) {
         insertAtStart("x");
     }
@@ -410,7 +363,7 @@ class ReplaceAllUndoKeys : public ReplaceFixture, public ::testing::TestWithPara
 TEST_P(ReplaceAllUndoKeys, KeyUndoesOrRedoesTheWholeStep) {
     const UndoKeysCase& keysCase = GetParam();
     load("value value\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     if (keysCase.redo) {
         m_editor.undo();
     }
@@ -423,11 +376,109 @@ INSTANTIATE_TEST_SUITE_P(Table, ReplaceAllUndoKeys, ::testing::ValuesIn(kUndoKey
 
 TEST_F(ReplaceAllTest, EnginesOwnUndoMessageIsCompletedInTheEventLoop) {
     load("value\n");
-    m_editor.replaceAll("value", "amount", kExactWord);
+    replaceWord("value", "amount");
     QSignalSpy changed(&m_editor, &SourceEditor::documentChanged);
     send(Sci::SCI_UNDO);
     ASSERT_TRUE(changed.wait(1000));
     EXPECT_EQ(m_editor.editorBytes(), "value\n");
+}
+
+// The editor as the find and replace commands' text.
+class SearchTextTest : public ReplaceFixture, public ::testing::Test {
+protected:
+    std::vector<QString> run(SearchState& state, const SearchRequest& request) {
+        std::vector<QString> messages;
+        const auto record = [&](const SearchMessage& message) { messages.push_back(message.text); };
+        if (request.dialog == SearchDialog::Replace && request.replaceAll) {
+            replaceCommand(state, m_text, request, record);
+        } else {
+            searchStep(state, m_text, request, record);
+        }
+        return messages;
+    }
+
+    EditorSearchText m_text{m_editor};
+};
+
+TEST_F(SearchTextTest, SelectsWithTheCaretAtTheEnd) {
+    load("abc def");
+    m_text.select({4, 7});
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("def"));
+    EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 7);
+    send(Sci::SCI_SETSEL, 3, 1);
+    EXPECT_EQ(m_text.selection(), (ByteRange{1, 3}));
+}
+
+// The search counts what the editor shows as characters: "é😀 café x"
+// holds é in two bytes and 😀 in four (and two offsets).
+TEST_F(SearchTextTest, FindsAndCountsCharactersAsTheEditorShowsThem) {
+    load("\xC3\xA9\xF0\x9F\x98\x80 caf\xC3\xA9 CAF\xC3\x89");
+    SearchState state;
+    run(state, {SearchDialog::Find, QStringLiteral("caf\u00E9"), {}, false, false});
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(state.fPos, 8);
+    run(state, {SearchDialog::Find, QStringLiteral("caf\u00E9"), {}, false, false});
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("CAF\u00C9"));
+    EXPECT_EQ(state.fPos, 13);
+}
+
+TEST_F(SearchTextTest, ALatin1FileIsSearchedInItsCharacters) {
+    load("caf\xE9 x\xE9 X");  // not UTF-8: read as Latin-1
+    SearchState state{5, false};
+    run(state, {SearchDialog::Find, QStringLiteral("x\u00C9"), {}, false, false});
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("x\u00E9"));
+    EXPECT_EQ(state.fPos, 7);
+}
+
+TEST_F(SearchTextTest, ReplacingTheSelectionPutsTheCaretAfterIt) {
+    load("abc def");
+    m_text.select({4, 7});
+    m_text.replaceSelection("\xF0\x9F\x98\x80!");
+    EXPECT_EQ(m_editor.editorBytes(), "abc \xF0\x9F\x98\x80!");
+    EXPECT_EQ(m_text.selection(), (ByteRange{9, 9}));
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), "abc def");
+}
+
+TEST_F(SearchTextTest, TheMainSelectionOfAColumnIsReplaced) {
+    load("abc\nabc\n");
+    send(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 1);
+    send(Sci::SCI_SETRECTANGULARSELECTIONCARET, 6);  // "b" on both lines, the caret below
+    EXPECT_EQ(m_text.selection(), (ByteRange{5, 6}));
+    m_text.replaceSelection("X");
+    EXPECT_EQ(m_editor.editorBytes(), "abc\naXc\n");
+}
+
+// The whole replace command on the editor: the first replacement and the
+// rest are one step of the editor's undo history.
+TEST_F(SearchTextTest, ReplaceAllIsUndoneByOneUndo) {
+    load("Value value\nVALUE x \xC3\xA9value\n");
+    send(Sci::SCI_INSERTTEXT, send(Sci::SCI_GETLENGTH), reinterpret_cast<long>("!"));
+    const QByteArray typed = m_editor.editorBytes();
+    SearchState state;
+    const std::vector<QString> messages = run(
+        state,
+        {SearchDialog::Replace, QStringLiteral("value"), QStringLiteral("\u00E9"), false, true});
+    const QByteArray replaced("\xC3\xA9 \xC3\xA9\n\xC3\xA9 x \xC3\xA9\xC3\xA9\n!");
+    EXPECT_EQ(m_editor.editorBytes(), replaced);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("4  replacements made.")});
+    EXPECT_EQ(m_text.selection(), (ByteRange{15, 15}));  // after the last one
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), typed);
+    m_editor.redo();
+    EXPECT_EQ(m_editor.editorBytes(), replaced);
+    m_editor.undo();
+    m_editor.undo();
+    EXPECT_EQ(m_editor.editorBytes(), "Value value\nVALUE x \xC3\xA9value\n");
+}
+
+TEST(EditorSearchTextFocus, MakesTheEditorTheWindowsActiveControl) {
+    QMainWindow window;
+    auto* editor = new SourceEditor(&window);
+    window.setCentralWidget(editor);
+    EditorSearchText text(*editor);
+    text.focus();
+    EXPECT_EQ(window.focusWidget(), editor);
 }
 
 }  // namespace

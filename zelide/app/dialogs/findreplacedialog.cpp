@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/dialogs/findreplacedialog.h"
+
+#include <QScreen>
+#include <algorithm>
+
+#include "ui_findreplacedialog.h"
+
+namespace {
+
+// The replace dialog comes up lower than the find dialog, so both can be open.
+constexpr int kReplaceDialogDrop = 200;
+
+}  // namespace
+
+FindReplaceDialog::FindReplaceDialog(SearchDialog kind, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FindReplaceDialog>()), m_kind(kind) {
+    ui->setupUi(this);
+    const bool replaces = kind == SearchDialog::Replace;
+    setWindowTitle(replaces ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    ui->textsLayout->setRowVisible(ui->replaceEdit, replaces);
+    ui->replaceButton->setVisible(replaces);
+    ui->replaceAllButton->setVisible(replaces);
+    connect(ui->findButton, &QPushButton::clicked, this,
+            [this] { press(false, &FindReplaceDialog::findPressed); });
+    connect(ui->replaceButton, &QPushButton::clicked, this,
+            [this] { press(false, &FindReplaceDialog::replacePressed); });
+    connect(ui->replaceAllButton, &QPushButton::clicked, this,
+            [this] { press(true, &FindReplaceDialog::replacePressed); });
+}
+
+FindReplaceDialog::~FindReplaceDialog() = default;
+
+SearchRequest FindReplaceDialog::request() const {
+    return {m_kind, ui->findEdit->text(), ui->replaceEdit->text(), ui->matchCaseBox->isChecked(),
+            m_replaceAll};
+}
+
+void FindReplaceDialog::showBeside(const QWidget& window) {
+    if (!m_placed) {
+        placeBeside(window);
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+    ui->findEdit->setFocus();
+    ui->findEdit->selectAll();
+}
+
+// Right of the window where the screen has room, else left of it, else over
+// its right edge; later the dialog stays where the user puts it.
+void FindReplaceDialog::placeBeside(const QWidget& window) {
+    adjustSize();
+    const QRect frame = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    const int top = frame.top() + (m_kind == SearchDialog::Replace ? kReplaceDialogDrop : 0);
+    int left = frame.right() + 1;
+    if (left + width() > screen.right()) {
+        left = frame.left() - width();
+    }
+    if (left < screen.left()) {
+        left = std::min(frame.right(), screen.right()) - width();
+    }
+    move(left, top);
+}
+
+// The replace-all option records which button was pressed last.
+void FindReplaceDialog::press(bool replaceAll, void (FindReplaceDialog::*pressed)()) {
+    m_replaceAll = replaceAll;
+    emit(this->*pressed)();
+}
