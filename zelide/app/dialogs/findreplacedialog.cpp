@@ -49,19 +49,23 @@ void FindReplaceDialog::showBeside(const QWidget& window) {
 }
 
 // Right of the window where the screen has room, else left of it, else over
-// its right edge; later the dialog stays where the user puts it.
+// its right edge, always on the screen; later the dialog stays where the user
+// puts it. Its frame is taken to be as wide as the window's.
 void FindReplaceDialog::placeBeside(const QWidget& window) {
     adjustSize();
     const QRect frame = window.frameGeometry();
+    const QSize outer = size() + frame.size() - window.size();
     const QRect screen = window.screen()->availableGeometry();
-    const int top = frame.top() + (m_kind == SearchDialog::Replace ? kReplaceDialogDrop : 0);
     int left = frame.right() + 1;
-    if (left + width() > screen.right()) {
-        left = frame.left() - width();
+    if (left + outer.width() > screen.right() + 1) {
+        left = frame.left() - outer.width();
     }
     if (left < screen.left()) {
-        left = std::min(frame.right(), screen.right()) - width();
+        left = std::max(screen.left(), std::min(frame.right(), screen.right()) + 1 - outer.width());
     }
+    const int drop = m_kind == SearchDialog::Replace ? kReplaceDialogDrop : 0;
+    const int top =
+        std::max(screen.top(), std::min(frame.top() + drop, screen.bottom() + 1 - outer.height()));
     move(left, top);
 }
 
