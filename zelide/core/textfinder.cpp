@@ -2,11 +2,9 @@
 #include "core/textfinder.h"
 
 #include <QChar>
-#include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "core/utf8text.h"
 

@@ -41,17 +41,22 @@ Spans spansOf(const QByteArray& text, const std::vector<ByteRange>& ranges) {
 
 class FinderCases : public ::testing::TestWithParam<FindCase> {};
 
+// Without a sample the search looks for the first character first; with
+// the text as its sample, for the one rarest there.
 TEST_P(FinderCases, SelectExactlyTheCharactersThatMatched) {
     const FindCase& c = GetParam();
     const QByteArray text(c.text);
-    const TextFinder finder(QString::fromUtf8(c.search), c.matchCase);
-    const std::vector<ByteRange> ranges = finder.findAllFrom(text, 0);
-    EXPECT_EQ(spansOf(text, ranges), c.expected);
-    // Each match counts as many offsets as it covers.
-    if (!ranges.empty()) {
-        const std::optional<TextMatch> first = finder.findFrom(text, 0);
-        ASSERT_TRUE(first);
-        EXPECT_EQ(first->units, c.expected.front().second - c.expected.front().first);
+    for (const QByteArrayView sample : {QByteArrayView(), QByteArrayView(text)}) {
+        SCOPED_TRACE(sample.isEmpty() ? "no sample" : "the text as the sample");
+        const TextFinder finder(QString::fromUtf8(c.search), c.matchCase, sample);
+        const std::vector<ByteRange> ranges = finder.findAllFrom(text, 0);
+        EXPECT_EQ(spansOf(text, ranges), c.expected);
+        // Each match counts as many offsets as it covers.
+        if (!ranges.empty()) {
+            const std::optional<TextMatch> first = finder.findFrom(text, 0);
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->units, c.expected.front().second - c.expected.front().first);
+        }
     }
 }
 
@@ -141,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"AfterAnEmoji", "\xF0\x9F\x98\x80 value", "VALUE", false, {{3, 8}}},
         FindCase{"KelvinSignAndLongS", "\xE2\x84\xAA k \xC5\xBF S", "k", false, {{0, 1}, {2, 3}}},
         FindCase{"LongS", "\xE2\x84\xAA k \xC5\xBF S", "s", false, {{4, 5}, {6, 7}}},
+        // The rarest character comes last: the occurrence starts two bytes before it.
+        FindCase{"RareLastCharacter", "aaaab aab ab", "aab", true, {{2, 5}, {6, 9}}},
+        FindCase{"RareLastCharacterAnyCase", "aaaAB AAb ab", "aab", false, {{2, 5}, {6, 9}}},
+        // Only a character whose every form is one byte may stand before the
+        // one looked for first: the Kelvin sign takes three.
+        FindCase{"RareCharacterAfterK",
+                 "\xE2\x84\xAA"
+                 "aq kaq kkkkkaaaa",
+                 "kaq",
+                 false,
+                 {{0, 3}, {4, 7}}},
         FindCase{"AccentsAreLetters",
                  "CAF\xC3\x89 caf\xC3\xA9 cafe",
                  "caf\xC3\xA9",

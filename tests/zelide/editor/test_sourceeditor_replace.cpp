@@ -453,7 +453,7 @@ TEST_F(SearchTextTest, TheMainSelectionOfAColumnIsReplaced) {
 // rest are one step of the editor's undo history.
 TEST_F(SearchTextTest, ReplaceAllIsUndoneByOneUndo) {
     load("Value value\nVALUE x \xC3\xA9value\n");
-    send(Sci::SCI_INSERTTEXT, send(Sci::SCI_GETLENGTH), reinterpret_cast<long>("!"));
+    insertAtEnd("!");
     const QByteArray typed = m_editor.editorBytes();
     SearchState state;
     const std::vector<QString> messages = run(
