@@ -2,11 +2,10 @@
 #include "desktop_open.h"
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
+#include "windows_api.h"
 
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <objbase.h>
 #include <shellapi.h>
 #else
 #include <fcntl.h>
@@ -23,7 +22,20 @@ namespace zel {
 
 #ifdef _WIN32
 void openWithDesktop(const std::filesystem::path& file) {
-    ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The shell may hand the file to an extension that needs COM. The program
+    // ends right after this call, so the shell must have finished launching
+    // when it returns; and a type without a program asks nobody.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    request.lpVerb = L"open";
+    request.lpFile = file.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    ShellExecuteExW(&request);
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
 }
 #else
 namespace {

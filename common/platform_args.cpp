@@ -2,9 +2,7 @@
 #include "platform_args.h"
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
+#include "windows_api.h"
 
 // After windows.h, which it needs.
 #include <shellapi.h>
