@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace zeltest {
@@ -39,16 +38,6 @@ std::string slurp(std::FILE* stream) {
 }
 
 }  // namespace
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + file.string());
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 ConsoleSandbox::ConsoleSandbox() {
     std::random_device seed;
@@ -189,50 +178,6 @@ std::vector<std::string> refusingThreads(int allowed) {
 std::vector<std::string> failingClose(int error) {
     return {"env", "LD_PRELOAD=" ZELTEST_SYSTEM_FAULTS,
             "ZELTEST_CLOSE_ERROR=" + std::to_string(error)};
-}
-
-std::string_view lineEndingName(LineEnding ending) {
-    switch (ending) {
-        case LineEnding::Lf:
-            return "LF";
-        case LineEnding::CrLf:
-            return "CRLF";
-        case LineEnding::Cr:
-            return "CR";
-    }
-    return "?";
-}
-
-std::string withLineEndings(std::string_view lfText, LineEnding ending) {
-    const std::string_view replacement = ending == LineEnding::CrLf ? "\r\n"
-                                         : ending == LineEnding::Cr ? "\r"
-                                                                    : "\n";
-    std::string text;
-    text.reserve(lfText.size() * 2);
-    for (char c : lfText) {
-        if (c == '\n') {
-            text += replacement;
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
-std::vector<GoldenCase> loadGoldenCases(const fs::path& folder) {
-    std::vector<GoldenCase> cases;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".zel") {
-            continue;
-        }
-        auto expected = entry.path();
-        expected.replace_extension(".expected");
-        cases.push_back(
-            {entry.path().stem().string(), readBytes(entry.path()), readBytes(expected)});
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const GoldenCase& a, const GoldenCase& b) { return a.name < b.name; });
-    return cases;
 }
 
 }  // namespace zeltest

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "golden_cases.h"
+
 namespace zeltest {
 
 struct RunResult {
@@ -63,23 +65,6 @@ private:
 
     std::filesystem::path m_root;
 };
-
-enum class LineEnding { Lf, CrLf, Cr };
-inline constexpr LineEnding allLineEndings[] = {LineEnding::Lf, LineEnding::CrLf, LineEnding::Cr};
-std::string_view lineEndingName(LineEnding ending);
-
-// `lfText` with every LF turned into `ending`.
-std::string withLineEndings(std::string_view lfText, LineEnding ending);
-
-// A golden case: `<name>.zel` and the expected result `<name>.expected` side by side.
-struct GoldenCase {
-    std::string name;
-    std::string source;    // with LF line ends; each test also runs its CR LF and CR forms
-    std::string expected;  // the exact bytes of the result file
-};
-std::vector<GoldenCase> loadGoldenCases(const std::filesystem::path& folder);
-
-std::string readBytes(const std::filesystem::path& file);
 
 // A launcher under which the program's threads are refused as by a system at
 // its limit, once `allowed` have started.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console_sandbox.h"
+#include "golden_cases.h"
 
 namespace zeltest {
 

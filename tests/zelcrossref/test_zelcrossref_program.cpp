@@ -35,12 +35,6 @@ std::string notFound(const std::string& argument) {
            " - file not found!\r\n";
 }
 
-// What the program prints: the block of a listing, followed by one line end.
-std::string blockOf(const std::string& listing) {
-    const auto start = listing.find("\r\n\r\n") + 4;
-    return listing.substr(start, listing.find(separator) - start);
-}
-
 class GoldenFiles : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(GoldenFiles, WriteTheListingBesideTheSourcePrintTheBlockAndOpenTheListing) {
@@ -52,7 +46,7 @@ TEST_P(GoldenFiles, WriteTheListingBesideTheSourcePrintTheBlockAndOpenTheListing
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     EXPECT_EQ(sandbox.read(listingFile), golden.expected);
-    EXPECT_EQ(run.standardOutput, blockOf(golden.expected));
+    EXPECT_EQ(run.standardOutput, zeltest::printedBlockOf(golden.expected));
     EXPECT_EQ(sandbox.openedFiles(),
               std::vector<std::string>{(fs::path(".") / listingFile).string()});
 }
