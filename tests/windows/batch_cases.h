@@ -4,8 +4,8 @@
 // The batch files the editor writes on Windows, for paths that a batch line
 // could spoil: blanks, '%', the command interpreter's special characters,
 // characters beyond ASCII and drive roots. The editor's batch-line unit
-// writes each case's file (batch_lines_host.cpp); the command interpreter
-// runs it with a stand-in that records what it received
+// writes each case's file (batchlines/write_batch_files.cpp); the command
+// interpreter runs it with a stand-in that records what it received
 // (test_batch_lines.cpp). Texts are UTF-8.
 //
 // Each case has folders of its own, so cases can run at once.
