@@ -175,7 +175,10 @@ RunResult runProgram(const fs::path& program, const std::vector<std::string>& ar
         }
         const Handle processHandle(process.hProcess);
         const Handle thread(process.hThread);
-        AssignProcessToJobObject(job.get(), process.hProcess);
+        if (!AssignProcessToJobObject(job.get(), process.hProcess)) {
+            TerminateProcess(process.hProcess, 1);
+            failWithSystemError("cannot watch " + utf8Of(program));
+        }
         ResumeThread(process.hThread);
 
         const ULONGLONG deadline = GetTickCount64() + longestRunMilliseconds;
@@ -215,8 +218,11 @@ fs::path commandInterpreter() {
 
 Sandbox::Sandbox() {
     static std::atomic<int> sandboxes = 0;
-    m_base = fs::temp_directory_path() / ("zeltest-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                          std::to_string(++sandboxes));
+    // Unique also against a folder left by a run that ended before it removed
+    // its own, whose process number may come again.
+    m_base = fs::temp_directory_path() /
+             ("zeltest-" + std::to_string(GetCurrentProcessId()) + "-" +
+              std::to_string(GetTickCount64()) + "-" + std::to_string(++sandboxes));
     m_root = m_base / "files here";
     fs::create_directories(m_root);
 }
