@@ -60,25 +60,36 @@ char* put(char* out, std::string_view text) {
 }
 
 // The distinct tokens of the occurrences and, in the order of the
-// occurrences, each one's number and the step from its line before.
+// occurrences, the number of each that is not of the token before.
 struct NumberedOccurrences {
     TokenTable tokens;
-    RecordLog steps;
+    RecordLog numbers;
 };
 
 // Fails when there are more than `maxTokens` distinct tokens.
 bool numberOccurrences(const OccurrenceBucket& occurrences, std::uint64_t maxTokens,
                        NumberedOccurrences& numbered) {
-    return occurrences.visitWhile([&](std::string_view token, std::uint64_t line) {
-        const std::uint64_t number = numbered.tokens.numberOf(token);
-        TokenEntry& entry = numbered.tokens.entry(number);
-        const std::uint64_t step = line - entry.lastLine;
-        entry.lastLine = line;
-        entry.stepBytes += varintSize(step);
-        char* out = numbered.steps.reserve(2 * maxVarintSize);
-        numbered.steps.commit(putVarint(putVarint(out, number), step));
-        return numbered.tokens.size() <= maxTokens;
+    TokenEntry* entry = nullptr;
+    const auto measure = [&](std::uint64_t number) { entry->linesBytes += varintSize(number); };
+    const bool all = occurrences.visitWhile([&](const Occurrence& occurrence) {
+        if (!occurrence.sameToken) {
+            const std::uint64_t number = numbered.tokens.numberOf(occurrence.token);
+            numbered.numbers.commit(putVarint(numbered.numbers.reserve(maxVarintSize), number));
+            if (numbered.tokens.size() > maxTokens) {
+                return false;
+            }
+            entry = &numbered.tokens.entry(number);
+        }
+        entry->lines.add(occurrence.line, occurrence.count, measure);
+        return true;
     });
+    if (all) {
+        for (std::uint64_t number = 0; number < numbered.tokens.size(); ++number) {
+            entry = &numbered.tokens.entry(number);
+            entry->lines.end(measure);
+        }
+    }
+    return all;
 }
 
 // The numbers of the tokens, in token order.
@@ -114,7 +125,7 @@ std::vector<std::uint64_t> inTokenOrder(const TokenTable& tokens) {
 }
 
 std::uint64_t recordSize(const TokenEntry& entry) {
-    return varintSize(entry.size) + entry.size + varintSize(entry.stepBytes) + entry.stepBytes;
+    return varintSize(entry.size) + entry.size + varintSize(entry.linesBytes) + entry.linesBytes;
 }
 
 }  // namespace
@@ -130,30 +141,163 @@ std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uin
         size += recordSize(entry);
     }
     // Every byte is written before it is read: the records need no zeroing,
-    // and the steps' pages are not touched before the occurrences are gone.
+    // and the pages of the lines are touched only as the occurrences they
+    // come from are freed.
     ByteBuffer records(static_cast<std::size_t>(size));
-    // Where each token's next step goes, by its number.
-    std::vector<std::uint64_t> stepsAt(static_cast<std::size_t>(tokens.size()));
+    // For each token by its number: where the varints of its lines go.
+    struct LinesOfToken {
+        std::uint64_t at;
+        TokenLines lines;
+    };
+    std::vector<LinesOfToken> lines(static_cast<std::size_t>(tokens.size()));
     char* out = records.data();
     for (const std::uint64_t number : inTokenOrder(tokens)) {
         const TokenEntry& entry = tokens.entries()[number];
         out = put(putVarint(out, entry.size), tokens.tokenOf(entry));
-        out = putVarint(out, entry.stepBytes);
-        stepsAt[number] = static_cast<std::uint64_t>(out - records.data());
-        out += entry.stepBytes;
+        out = putVarint(out, entry.linesBytes);
+        lines[number].at = static_cast<std::uint64_t>(out - records.data());
+        out += entry.linesBytes;
     }
-    // Long tokens were looked up in the occurrences, which are no longer needed.
-    occurrences = OccurrenceBucket();
+    // Long tokens were looked up in the occurrences, which go now.
     numbered.tokens = TokenTable();
-    numbered.steps.readBlocksWhile([&](const char* in, const char* end) {
-        while (in < end) {
-            std::uint64_t& at = stepsAt[takeVarint(in)];
-            at = static_cast<std::uint64_t>(putVarint(records.data() + at, takeVarint(in)) -
-                                            records.data());
+    RecordLog::Reader numbers(std::move(numbered.numbers));
+    LinesOfToken* token = nullptr;
+    const auto write = [&](std::uint64_t number) {
+        token->at = static_cast<std::uint64_t>(putVarint(records.data() + token->at, number) -
+                                               records.data());
+    };
+    occurrences.drain([&](const Occurrence& occurrence) {
+        if (!occurrence.sameToken) {
+            const char* in = numbers.next();
+            token = &lines[static_cast<std::size_t>(takeVarint(in))];
+            numbers.passed(in);
         }
-        return true;
+        token->lines.add(occurrence.line, occurrence.count, write);
     });
+    for (LinesOfToken& each : lines) {
+        token = &each;
+        token->lines.end(write);
+    }
     return records;
+}
+
+void EntryLines::append(EntryLines&& lines) {
+    for (Segment& segment : lines.m_segments) {
+        m_segments.push_back(std::move(segment));
+    }
+    lines.m_segments.clear();
+}
+
+void EntryLines::appendMerged(std::vector<EntryLines> parts) {
+    std::erase_if(parts, [](const EntryLines& part) { return part.empty(); });
+    if (parts.size() == 1) {
+        append(std::move(parts.front()));
+    } else if (!parts.empty()) {
+        m_segments.emplace_back(std::move(parts));
+    }
+}
+
+// The entries of lines in token order, one at a time: each the record of one
+// token, as entryRecordsOf lays it out.
+class EntryCursor {
+public:
+    explicit EntryCursor(const std::vector<EntryLines::Segment>& segments) : m_segments(&segments) {
+        enterSegment();
+    }
+    explicit EntryCursor(const EntryLines::Merged& parts) : m_segments(&noSegments) {
+        merge(parts);
+    }
+
+    bool atEnd() const { return m_entry.data() == nullptr; }
+    std::string_view entry() const { return m_entry; }
+    void next() {
+        if (!m_merged.empty()) {
+            std::pop_heap(m_merged.begin(), m_merged.end(), laterEntry);
+            m_merged.back().next();
+            if (m_merged.back().atEnd()) {
+                m_merged.pop_back();
+            } else {
+                std::push_heap(m_merged.begin(), m_merged.end(), laterEntry);
+            }
+            if (!m_merged.empty()) {
+                m_entry = m_merged.front().m_entry;
+                return;
+            }
+        } else if (m_in != m_end) {
+            takeEntry();
+            return;
+        }
+        enterSegment();
+    }
+
+private:
+    std::string_view token() const {
+        const char* in = m_entry.data();
+        const auto size = static_cast<std::size_t>(takeVarint(in));
+        return std::string_view(in, size);
+    }
+    static bool laterEntry(const EntryCursor& a, const EntryCursor& b) {
+        return tokenLess(b.token(), a.token());
+    }
+
+    // Moves on to the first entry of the next segment that has one.
+    void enterSegment() {
+        m_entry = {};
+        while (m_next < m_segments->size() && atEnd()) {
+            const EntryLines::Segment& segment = (*m_segments)[m_next++];
+            if (const auto* records = std::get_if<ByteBuffer>(&segment)) {
+                m_in = records->data();
+                m_end = m_in + records->size();
+                if (m_in != m_end) {
+                    takeEntry();
+                }
+                continue;
+            }
+            m_in = m_end = nullptr;
+            merge(std::get<EntryLines::Merged>(segment));
+        }
+    }
+    void merge(const EntryLines::Merged& parts) {
+        for (const EntryLines& part : parts) {
+            EntryCursor cursor(part.m_segments);
+            if (!cursor.atEnd()) {
+                m_merged.push_back(std::move(cursor));
+            }
+        }
+        std::make_heap(m_merged.begin(), m_merged.end(), laterEntry);
+        if (!m_merged.empty()) {
+            m_entry = m_merged.front().m_entry;
+        }
+    }
+    void takeEntry() {
+        const char* in = m_in;
+        const auto tokenSize = static_cast<std::size_t>(takeVarint(in));
+        in += tokenSize;
+        const auto linesBytes = static_cast<std::size_t>(takeVarint(in));
+        m_entry = std::string_view(m_in, static_cast<std::size_t>(in + linesBytes - m_in));
+        m_in = in + linesBytes;
+    }
+
+    static inline const std::vector<EntryLines::Segment> noSegments;
+
+    const std::vector<EntryLines::Segment>* m_segments;
+    std::size_t m_next = 0;
+    const char* m_in = nullptr;  // in a segment of records
+    const char* m_end = nullptr;
+    std::vector<EntryCursor> m_merged;  // in merged parts: a heap, the earliest entry first
+    std::string_view m_entry;
+};
+
+void EntryLines::forEachRun(const std::function<void(std::string_view)>& write) const {
+    for (const Segment& segment : m_segments) {
+        if (const auto* records = std::get_if<ByteBuffer>(&segment)) {
+            write(records->view());
+            continue;
+        }
+        for (EntryCursor cursor(std::get<Merged>(segment)); !cursor.atEnd(); cursor.next()) {
+            write(cursor.entry());
+        }
+    }
 }
 
 namespace {
@@ -176,17 +320,31 @@ char* EntryLinesMaker::putFurtherLines(char* out, const char* end) {
     // the buffer is full.
     const char* last = m_lineText.data();
     std::size_t lastSize = m_lineTextSize;
-    while (m_in < m_stepsEnd && end - out >= room) {
-        const std::uint64_t step = takeVarint(m_in);
-        out = put(out, numberSeparator);
+    while (end - out >= room) {
         // A token often occurs more than once on a line: its number is
         // copied rather than worked out again.
-        if (step == 0) {
-            std::memcpy(out, last, lastSize);
-            out += lastSize;
+        if (m_sameLineLeft > 0) {
+            const std::size_t each = numberSeparator.size() + lastSize;
+            const auto now = std::min<std::uint64_t>(
+                m_sameLineLeft, static_cast<std::uint64_t>(end - out - room) / each + 1);
+            for (std::uint64_t i = 0; i < now; ++i) {
+                out = put(out, numberSeparator);
+                std::memcpy(out, last, lastSize);
+                out += lastSize;
+            }
+            m_sameLineLeft -= now;
             continue;
         }
-        m_line += step;
+        if (m_in == m_linesEnd) {
+            break;
+        }
+        const std::uint64_t number = takeVarint(m_in);
+        if (number % 2 != 0) {
+            m_sameLineLeft = number / 2 + 1;
+            continue;
+        }
+        m_line += number != 0 ? number / 2 : takeVarint(m_in);
+        out = put(out, numberSeparator);
         last = out;
         out = putDecimal(out, m_line);
         lastSize = static_cast<std::size_t>(out - last);
@@ -222,8 +380,8 @@ std::size_t EntryLinesMaker::fill(char* out, std::size_t capacity) {
                     return written();
                 }
                 out = put(out, entrySeparator);
-                const std::uint64_t stepBytes = takeVarint(m_in);
-                m_stepsEnd = m_in + stepBytes;
+                const std::uint64_t linesBytes = takeVarint(m_in);
+                m_linesEnd = m_in + linesBytes;
                 m_line = takeVarint(m_in);
                 out = putFirstLine(out);
                 *out++ = ' ';
@@ -232,7 +390,7 @@ std::size_t EntryLinesMaker::fill(char* out, std::size_t capacity) {
             }
             case Stage::Lines:
                 out = putFurtherLines(out, end);
-                if (m_in < m_stepsEnd || end - out < room) {
+                if (m_in < m_linesEnd || m_sameLineLeft > 0 || end - out < room) {
                     return written();
                 }
                 out = put(out, lineEnd);

@@ -4,8 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "byte_buffer.h"
 #include "occurrence_bucket.h"
@@ -14,13 +17,13 @@ namespace zel::crossref {
 
 // The entry lines of the tokens in `occurrences`, in token order, kept as
 // records from which EntryLinesMaker writes them: for each token its size,
-// its bytes, the size of its steps and the steps, the first of them its
-// first line and each other the step from the line before. The records take
-// far less than the lines when a token occurs many times, and about what
-// the occurrences took when most occur once.
+// its bytes, the size of its lines and its lines as TokenLines numbers them.
+// The records take far less than the lines when a token occurs many times,
+// and about what the occurrences took when most occur once.
 //
-// Empties `occurrences`; when they hold more than `maxTokens` distinct
-// tokens, returns nothing and leaves them as they were.
+// Empties `occurrences`, freeing them while the records are written; when
+// they hold more than `maxTokens` distinct tokens, returns nothing and leaves
+// them as they were.
 std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uint64_t maxTokens);
 
 // Writes the entry lines of records a buffer at a time: each the token,
@@ -49,10 +52,65 @@ private:
     const char* m_end;
     Stage m_stage = Stage::Start;
     std::uint64_t m_tokenLeft = 0;  // of the token's bytes not yet written
-    const char* m_stepsEnd = nullptr;
-    std::uint64_t m_line = 0;  // the line written last
+    const char* m_linesEnd = nullptr;
+    std::uint64_t m_line = 0;          // the line written last
+    std::uint64_t m_sameLineLeft = 0;  // further occurrences on it not yet written
     std::array<char, 20> m_lineText{};
     std::size_t m_lineTextSize = 0;
+};
+
+// The entry lines of the cross-reference, in token order, each followed by
+// CR LF. They are kept as records (entryRecordsOf) and written out anew each
+// time they are handed on, so the text, which can be many times the size of
+// the file, is never held whole.
+class EntryLines {
+public:
+    // Records that follow those appended before in token order.
+    void append(ByteBuffer records) { m_segments.emplace_back(std::move(records)); }
+    void append(EntryLines&& lines);
+    // Lines that follow those appended before in token order, where no token
+    // is in more than one of `parts`: they are merged in token order as they
+    // are written.
+    void appendMerged(std::vector<EntryLines> parts);
+    bool empty() const { return m_segments.empty(); }
+
+    // Hands the text to out(piece), piece by piece.
+    template <class Out>
+    void writeTo(Out&& out) const {
+        ByteBuffer buffer(pieceSize);
+        std::size_t used = 0;
+        forEachRun([&](std::string_view records) {
+            EntryLinesMaker maker(records);
+            for (;;) {
+                if (buffer.size() - used < EntryLinesMaker::minCapacity) {
+                    out(std::string_view(buffer.data(), used));
+                    used = 0;
+                }
+                const std::size_t size = maker.fill(buffer.data() + used, buffer.size() - used);
+                if (size == 0) {
+                    return;
+                }
+                used += size;
+            }
+        });
+        if (used != 0) {
+            out(std::string_view(buffer.data(), used));
+        }
+    }
+
+private:
+    friend class EntryCursor;
+    using Merged = std::vector<EntryLines>;
+    using Segment = std::variant<ByteBuffer, Merged>;
+
+    // Calls write(records) for runs of records in token order, as they lie
+    // where they lie and, where parts are merged, one entry at a time.
+    void forEachRun(const std::function<void(std::string_view)>& write) const;
+
+    // Small enough to stay in the processor's cache until it is passed on.
+    static constexpr std::size_t pieceSize = std::size_t{64} << 10;
+
+    std::vector<Segment> m_segments;
 };
 
 }  // namespace zel::crossref

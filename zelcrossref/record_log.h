@@ -50,6 +50,29 @@ public:
         return true;
     }
 
+    // Calls read(begin, end) for the used part of every block, in order, and
+    // frees each block once it has been read, so what was read is gone by
+    // the time the reader has written what it makes of it. When read()
+    // returns true, the block holds bytes still in use after it: it is kept
+    // until a later block says the same, or to the end. The log is empty
+    // afterwards.
+    template <class Read>
+    void drainBlocks(Read&& read) {
+        RecordLog log(std::move(*this));
+        std::unique_ptr<char[]> kept;
+        for (std::size_t i = 0; i < log.m_blocks.size(); ++i) {
+            const char* begin = log.m_blocks[i].bytes.get();
+            if (read(begin,
+                     i + 1 < log.m_blocks.size() ? begin + log.m_blocks[i].used : log.m_out)) {
+                kept = std::move(log.m_blocks[i].bytes);
+            } else {
+                log.m_blocks[i].bytes.reset();
+            }
+        }
+    }
+
+    class Reader;
+
 private:
     void swap(RecordLog& other) noexcept {
         m_blocks.swap(other.m_blocks);
@@ -90,6 +113,38 @@ private:
     std::uint64_t m_sizeOfFullBlocks = 0;
     char* m_out = nullptr;
     char* m_end = nullptr;
+};
+
+// Takes the records of a log back in order, one at a time, and frees each
+// block once it has been passed.
+class RecordLog::Reader {
+public:
+    explicit Reader(RecordLog&& log) : m_log(std::move(log)) {}
+
+    // Where the next record starts, of which there must be one: read it and
+    // pass its end to passed().
+    const char* next() {
+        while (m_in == m_end) {
+            enterNextBlock();
+        }
+        return m_in;
+    }
+    void passed(const char* end) { m_in = end; }
+
+private:
+    void enterNextBlock() {
+        if (m_block > 0) {
+            m_log.m_blocks[m_block - 1].bytes.reset();
+        }
+        const Block& block = m_log.m_blocks[m_block++];
+        m_in = block.bytes.get();
+        m_end = m_block < m_log.m_blocks.size() ? m_in + block.used : m_log.m_out;
+    }
+
+    RecordLog m_log;
+    std::size_t m_block = 0;  // of the block after the one read
+    const char* m_in = nullptr;
+    const char* m_end = nullptr;
 };
 
 }  // namespace zel::crossref

@@ -57,7 +57,9 @@ bool sameBytes(const char* a, const char* b, std::size_t size) {
     return true;
 }
 
-std::uint64_t hashOf(std::string_view token) {
+}  // namespace
+
+std::uint64_t tokenHash(std::string_view token) {
     // Overlapping loads that stay inside the token read it in a few steps
     // whatever its length, without a loop over single bytes.
     const char* p = token.data();
@@ -83,8 +85,6 @@ std::uint64_t hashOf(std::string_view token) {
     return finish(hash);
 }
 
-}  // namespace
-
 std::string_view TokenTable::tokenOf(const TokenEntry& entry) const {
     const auto size = static_cast<std::size_t>(entry.size);
     if (size <= sizeof entry.text) {
@@ -96,7 +96,7 @@ std::string_view TokenTable::tokenOf(const TokenEntry& entry) const {
 }
 
 std::uint64_t TokenTable::numberOf(std::string_view token) {
-    const std::uint64_t hash = hashOf(token);
+    const std::uint64_t hash = tokenHash(token);
     if (2 * (m_entries.size() + 1) > m_slots.size()) {
         grow();
     }
@@ -121,7 +121,7 @@ std::uint64_t TokenTable::numberOf(std::string_view token) {
 }
 
 void TokenTable::add(std::string_view token) {
-    TokenEntry& entry = m_entries.emplace_back(TokenEntry{token.size(), 0, 0, {}});
+    TokenEntry& entry = m_entries.emplace_back(TokenEntry{token.size(), {}, 0, {}});
     if (token.size() <= sizeof entry.text) {
         std::memcpy(entry.text, token.data(), token.size());
         return;
@@ -134,7 +134,7 @@ void TokenTable::grow() {
     m_slots.assign(std::max<std::size_t>(1024, 2 * m_slots.size()), 0);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t number = 0; number < m_entries.size(); ++number) {
-        const std::uint64_t hash = hashOf(tokenOf(m_entries[number]));
+        const std::uint64_t hash = tokenHash(tokenOf(m_entries[number]));
         std::size_t at = slotIndex(hash);
         while (m_slots[at] != 0) {
             at = (at + 1) & mask;

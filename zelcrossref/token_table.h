@@ -6,14 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "token_lines.h"
+
 namespace zel::crossref {
+
+// A hash of the token's bytes. A token table takes its slot from the low
+// bits and a tag from the top ones.
+std::uint64_t tokenHash(std::string_view token);
 
 // One distinct token.
 struct TokenEntry {
-    std::uint64_t size;       // of the token's text
-    std::uint64_t lastLine;   // of the latest occurrence; 0 before the first
-    std::uint64_t stepBytes;  // what the encoded steps between its lines take
-    char text[24];            // the token if it fits; else the address of the caller's bytes
+    std::uint64_t size;  // of the token's text
+    TokenLines lines;
+    std::uint64_t linesBytes;  // what the varints of its lines take
+    char text[24];             // the token if it fits; else the address of the caller's bytes
 };
 
 // The distinct tokens (case counts) of a text, numbered in the order in which

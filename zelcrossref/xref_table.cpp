@@ -11,21 +11,30 @@
 #include "entry_lines.h"
 #include "side_by_side.h"
 #include "token_order.h"
+#include "token_table.h"
 
 namespace zel::crossref {
 namespace {
 
-// A bucket with more distinct tokens than this is split by its tokens' first
-// byte that is not the same in all: the split costs one copy, which pays for
-// itself once a bucket's tokens no longer fit the caches, and keeps the
-// token table from taking many times the tokens' own size. At most
-// splitLevels splits in a row, so tokens that stay together through many
-// are not copied again and again. One less than a power of two: a bucket
-// found to have too many has filled its token table to half, and it fails
-// before the table doubles once more only to be thrown away.
+// A bucket with more distinct tokens than this is split: the split costs
+// one pass over the bucket, which pays for itself once a bucket's tokens no
+// longer fit the caches, and keeps the token table from taking many times
+// the tokens' own size. One less than a power of two: a bucket found to have
+// too many has filled its token table to half, and it fails before the
+// table doubles once more only to be thrown away.
 constexpr std::uint64_t splitTokens = (std::uint64_t{1} << 15) - 1;
-constexpr int splitLevels = 3;
 constexpr auto anyNumber = std::numeric_limits<std::uint64_t>::max();
+
+// First by the tokens' first byte that is not the same in all, at most
+// byteSplits times in a row: the parts follow one another in token order.
+// Tokens that still share their first bytes in large numbers, or that a few
+// odd ones keep from being split further that way, are then split by their
+// hash, eight bits at a time, above the bits a token table takes for its
+// slots and below those it takes for its tags; those parts are merged as they
+// are written.
+constexpr int byteSplits = 3;
+constexpr int hashSplits = 4;
+constexpr unsigned firstHashBit = 16;
 
 // Below this many bytes of occurrences, starting threads costs more than it saves.
 constexpr std::uint64_t sizeWorthThreads = std::uint64_t{4} << 20;
@@ -34,7 +43,11 @@ constexpr std::uint64_t sizeWorthThreads = std::uint64_t{4} << 20;
 std::size_t sharedBeginning(const OccurrenceBucket& bucket, std::size_t known) {
     std::string_view first;
     std::size_t shared = std::numeric_limits<std::size_t>::max();
-    bucket.visitWhile([&](std::string_view token, std::uint64_t) {
+    bucket.visitWhile([&](const Occurrence& occurrence) {
+        if (occurrence.sameToken) {
+            return true;
+        }
+        const std::string_view token = occurrence.token;
         if (first.empty()) {
             first = token;
             shared = token.size();
@@ -51,8 +64,20 @@ std::size_t sharedBeginning(const OccurrenceBucket& bucket, std::size_t known) {
     return shared;
 }
 
+// Moves the occurrences of `bucket` into parts[partOf(token)], in order.
+template <class PartOf>
+void splitInto(OccurrenceBucket& bucket, std::vector<OccurrenceBucket>& parts, PartOf partOf) {
+    std::size_t part = 0;
+    bucket.drain([&](const Occurrence& occurrence) {
+        if (!occurrence.sameToken) {
+            part = partOf(occurrence.token);
+        }
+        parts[part].add(occurrence.token, occurrence.line, occurrence.count);
+    });
+}
+
 // Appends the entry lines of the occurrences in `bucket`, whose tokens all
-// share their first `depth` bytes.
+// share their first `depth` bytes; `splitsLeft` of byteSplits + hashSplits.
 void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, int splitsLeft,
                       EntryLines& lines) {
     if (bucket.empty()) {
@@ -62,22 +87,33 @@ void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, int splitsLeft
         lines.append(std::move(*few));
         return;
     }
-    depth = sharedBeginning(bucket, depth);
-    // The token that is just those bytes comes before all that go on, and is
-    // the only one in its part.
-    OccurrenceBucket endsHere;
-    std::vector<OccurrenceBucket> goOn(256);
-    bucket.visitWhile([&](std::string_view token, std::uint64_t line) {
-        (token.size() == depth ? endsHere : goOn[tokenWeight(token[depth])]).add(token, line);
-        return true;
-    });
-    bucket = OccurrenceBucket();
-    if (!endsHere.empty()) {
-        lines.append(*entryRecordsOf(endsHere, anyNumber));
+    std::vector<OccurrenceBucket> parts(256);
+    if (splitsLeft > hashSplits) {
+        depth = sharedBeginning(bucket, depth);
+        // The token that is just those bytes comes before all that go on, and
+        // is the only one in its part.
+        constexpr std::size_t endsHere = 256;
+        parts.emplace_back();
+        splitInto(bucket, parts, [&](std::string_view token) {
+            return token.size() == depth ? endsHere : std::size_t{tokenWeight(token[depth])};
+        });
+        if (!parts[endsHere].empty()) {
+            lines.append(*entryRecordsOf(parts[endsHere], anyNumber));
+        }
+        parts.pop_back();
+        for (OccurrenceBucket& part : parts) {
+            appendEntryLines(std::move(part), depth + 1, splitsLeft - 1, lines);
+        }
+        return;
     }
-    for (OccurrenceBucket& part : goOn) {
-        appendEntryLines(std::move(part), depth + 1, splitsLeft - 1, lines);
+    const unsigned shift = firstHashBit + 8 * static_cast<unsigned>(hashSplits - splitsLeft);
+    splitInto(bucket, parts,
+              [&](std::string_view token) { return (tokenHash(token) >> shift) & 0xff; });
+    std::vector<EntryLines> merged(parts.size());
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        appendEntryLines(std::move(parts[part]), depth, splitsLeft - 1, merged[part]);
     }
+    lines.appendMerged(std::move(merged));
 }
 
 }  // namespace
@@ -98,8 +134,8 @@ EntryLines XrefTable::takeEntryLines() {
     const auto work = [&](unsigned) {
         for (std::size_t at; (at = next++) < largestFirst.size();) {
             const std::size_t bucket = largestFirst[at];
-            appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1, splitLevels,
-                             linesByBucket[bucket]);
+            appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1,
+                             byteSplits + hashSplits, linesByBucket[bucket]);
         }
     };
     std::uint64_t size = 0;

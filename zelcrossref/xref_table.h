@@ -14,38 +14,6 @@
 
 namespace zel::crossref {
 
-// The entry lines of the cross-reference, in token order, each followed by
-// CR LF. They are kept as consecutive runs of records (entryRecordsOf) and
-// written out anew each time they are handed on, so the text, which can be
-// many times the size of the file, is never held whole.
-class EntryLines {
-public:
-    void append(ByteBuffer records) { m_records.push_back(std::move(records)); }
-    void append(EntryLines&& lines) {
-        for (ByteBuffer& records : lines.m_records) {
-            m_records.push_back(std::move(records));
-        }
-    }
-
-    // Hands the text to out(piece), piece by piece.
-    template <class Out>
-    void writeTo(Out&& out) const {
-        ByteBuffer buffer(pieceSize);
-        for (const ByteBuffer& records : m_records) {
-            EntryLinesMaker maker(records.view());
-            while (const std::size_t size = maker.fill(buffer.data(), buffer.size())) {
-                out(std::string_view(buffer.data(), size));
-            }
-        }
-    }
-
-private:
-    // Small enough to stay in the processor's cache until it is passed on.
-    static constexpr std::size_t pieceSize = std::size_t{64} << 10;
-
-    std::vector<ByteBuffer> m_records;
-};
-
 // The cross-reference table: for every distinct token (case counts), the lines
 // on which it occurs, in the order of the file.
 //

@@ -185,6 +185,33 @@ TEST(EntryLinesAtScale, TokensSharingTheirFirstBytesInLargeNumbersComeInTokenOrd
     EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expectedLines);
 }
 
+TEST(EntryLinesAtScale, TokensThatOddOnesKeepFromBeingSplitByTheirBytesComeInTokenOrder) {
+    // Each of the first three tokens is the only one to differ from the rest
+    // at its byte, so splits by the tokens' bytes leave tens of thousands
+    // together, which are then split by their hash and merged again.
+    std::vector<std::string> tokens = {"10", "110", "1110"};
+    for (int i = 0; i < 40000; ++i) {
+        tokens.push_back("1111" + std::to_string(i * 7 % 40000) + (i % 2 == 0 ? "" : "."));
+    }
+    std::map<std::string, std::string, decltype(&zelref::tokenLess)> expected(zelref::tokenLess);
+    XrefTable table;
+    for (std::uint64_t line = 1; line <= 2; ++line) {
+        for (const std::string& token : tokens) {
+            table.record(token, line);
+            auto [entry, isNew] =
+                expected.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
+            if (!isNew) {
+                entry->second += ", " + std::to_string(line);
+            }
+        }
+    }
+    std::string expectedLines;
+    for (const auto& [token, entryLine] : expected) {
+        expectedLines += entryLine + "\r\n";
+    }
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expectedLines);
+}
+
 TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
     XrefTable table;
     table.record("a", 1);
@@ -219,6 +246,9 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
         record("x", line);
         record("t" + std::to_string(line % 97), line);
     }
+    for (int again = 0; again < 500; ++again) {
+        record("x", 3000);
+    }
     record("x", 18446744073709551615u);
     std::string expectedLines;
     for (const auto& [token, entryLine] : expected) {
@@ -233,6 +263,38 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
         EXPECT_EQ(entryLinesInBuffersOf(records->view(), capacity), expectedLines)
             << "capacity " << capacity;
     }
+}
+
+zel::crossref::EntryLines linesOf(std::vector<std::pair<std::string, std::uint64_t>> occurrences) {
+    zel::crossref::OccurrenceBucket bucket;
+    for (const auto& [token, line] : occurrences) {
+        bucket.add(token, line);
+    }
+    zel::crossref::EntryLines lines;
+    lines.append(*zel::crossref::entryRecordsOf(bucket, 100));
+    return lines;
+}
+
+TEST(EntryLinesMerged, ComeInTokenOrderWhereverTheyAreMergedFrom) {
+    // Parts with no token in common, some merged from parts of their own,
+    // between lines that are not merged.
+    using zel::crossref::EntryLines;
+    EntryLines lines = linesOf({{"\"s\"", 1}});
+    std::vector<EntryLines> inner;
+    inner.push_back(linesOf({{"b", 2}, {"B", 3}}));
+    inner.push_back(EntryLines());
+    inner.push_back(linesOf({{"bA", 4}}));
+    EntryLines nested;
+    nested.appendMerged(std::move(inner));
+    std::vector<EntryLines> outer;
+    outer.push_back(linesOf({{"a", 6}, {"c", 7}, {"c", 7}}));
+    outer.push_back(std::move(nested));
+    outer.push_back(linesOf({{"ba", 8}}));
+    lines.appendMerged(std::move(outer));
+    lines.append(linesOf({{"z", 9}}));
+    EXPECT_EQ(zeltest::textOf(lines),
+              "\"s\"  :  1 \r\na  :  6 \r\nb  :  2 \r\nba  :  8 \r\n"
+              "bA  :  4 \r\nB  :  3 \r\nc  :  7 , 7\r\nz  :  9 \r\n");
 }
 
 TEST(EntryLinesInBuffers, TooManyDistinctTokensLeaveTheOccurrencesAsTheyWere) {
