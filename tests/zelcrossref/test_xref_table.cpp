@@ -108,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
                                  "x  :  2 , 3, 9\r\ny  :  6 , 8\r\n"}),
     [](const auto& test) { return test.param.name; });
 
+// The entry lines of occurrences, made the plain way.
+class PlainEntryLines {
+public:
+    void record(const std::string& token, std::uint64_t line) {
+        auto [entry, isNew] =
+            m_lines.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
+        if (!isNew) {
+            entry->second += ", " + std::to_string(line);
+        }
+    }
+    std::string text() const {
+        std::string text;
+        for (const auto& [token, entryLine] : m_lines) {
+            text += entryLine + "\r\n";
+        }
+        return text;
+    }
+
+private:
+    std::map<std::string, std::string, decltype(&zelref::tokenLess)> m_lines{zelref::tokenLess};
+};
+
+// Records all of `tokens` on line 1, then again on line 2 and so on up to `lines`.
+void expectEveryTokenOnEachLineInTokenOrder(const std::vector<std::string>& tokens,
+                                            std::uint64_t lines) {
+    PlainEntryLines expected;
+    XrefTable table;
+    for (std::uint64_t line = 1; line <= lines; ++line) {
+        for (const std::string& token : tokens) {
+            table.record(token, line);
+            expected.record(token, line);
+        }
+    }
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expected.text());
+}
+
 TEST(EntryLinesAtScale, ATokenSeenVeryOftenHasOneLineWithEveryOccurrence) {
     XrefTable table;
     std::string expected = "x  :  1 ";
@@ -166,23 +202,7 @@ TEST(EntryLinesAtScale, TokensSharingTheirFirstBytesInLargeNumbersComeInTokenOrd
     for (int i = 0; i < 100000; ++i) {
         tokens.push_back("qBB" + std::to_string(i));
     }
-    std::map<std::string, std::string, decltype(&zelref::tokenLess)> expected(zelref::tokenLess);
-    XrefTable table;
-    for (std::uint64_t line = 1; line <= 3; ++line) {
-        for (const std::string& token : tokens) {
-            table.record(token, line);
-            auto [entry, isNew] =
-                expected.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
-            if (!isNew) {
-                entry->second += ", " + std::to_string(line);
-            }
-        }
-    }
-    std::string expectedLines;
-    for (const auto& [token, entryLine] : expected) {
-        expectedLines += entryLine + "\r\n";
-    }
-    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expectedLines);
+    expectEveryTokenOnEachLineInTokenOrder(tokens, 3);
 }
 
 TEST(EntryLinesAtScale, TokensThatOddOnesKeepFromBeingSplitByTheirBytesComeInTokenOrder) {
@@ -193,23 +213,7 @@ TEST(EntryLinesAtScale, TokensThatOddOnesKeepFromBeingSplitByTheirBytesComeInTok
     for (int i = 0; i < 40000; ++i) {
         tokens.push_back("1111" + std::to_string(i * 7 % 40000) + (i % 2 == 0 ? "" : "."));
     }
-    std::map<std::string, std::string, decltype(&zelref::tokenLess)> expected(zelref::tokenLess);
-    XrefTable table;
-    for (std::uint64_t line = 1; line <= 2; ++line) {
-        for (const std::string& token : tokens) {
-            table.record(token, line);
-            auto [entry, isNew] =
-                expected.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
-            if (!isNew) {
-                entry->second += ", " + std::to_string(line);
-            }
-        }
-    }
-    std::string expectedLines;
-    for (const auto& [token, entryLine] : expected) {
-        expectedLines += entryLine + "\r\n";
-    }
-    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expectedLines);
+    expectEveryTokenOnEachLineInTokenOrder(tokens, 2);
 }
 
 TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
@@ -230,15 +234,11 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
     // with numbers repeated on a line, numbers of every length, and many
     // short lines.
     const std::string longToken = "\"" + std::string(300, 's') + "\"";
-    std::map<std::string, std::string, decltype(&zelref::tokenLess)> expected(zelref::tokenLess);
+    PlainEntryLines expected;
     zel::crossref::OccurrenceBucket occurrences;
     const auto record = [&](const std::string& token, std::uint64_t line) {
         occurrences.add(token, line);
-        auto [entry, isNew] =
-            expected.try_emplace(token, token + "  :  " + std::to_string(line) + " ");
-        if (!isNew) {
-            entry->second += ", " + std::to_string(line);
-        }
+        expected.record(token, line);
     };
     for (std::uint64_t line = 1; line < 3000; line += line / 7 + 1) {
         record("x", line);
@@ -250,10 +250,7 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
         record("x", 3000);
     }
     record("x", 18446744073709551615u);
-    std::string expectedLines;
-    for (const auto& [token, entryLine] : expected) {
-        expectedLines += entryLine + "\r\n";
-    }
+    const std::string expectedLines = expected.text();
     const auto records = zel::crossref::entryRecordsOf(occurrences, 1000);
     ASSERT_TRUE(records);
     EXPECT_TRUE(occurrences.empty());
