@@ -19,7 +19,12 @@ constexpr int splitRounds = 2;
 
 void recordTokens(TokenScanner& scanner, XrefTable& table) {
     scanner.forEachToken([&](std::string_view token, std::int64_t line) {
-        table.record(token, static_cast<std::uint64_t>(line));
+        // A string as large as the file is handed on, not copied.
+        if (ByteBuffer* ownBytes = scanner.ownBytesOf(token)) {
+            table.record(std::move(*ownBytes), static_cast<std::uint64_t>(line));
+        } else {
+            table.record(token, static_cast<std::uint64_t>(line));
+        }
     });
 }
 

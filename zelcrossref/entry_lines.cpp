@@ -60,7 +60,8 @@ char* put(char* out, std::string_view text) {
 }
 
 // The distinct tokens of the occurrences and, in the order of the
-// occurrences, the number of each that is not of the token before.
+// occurrences, for each that is not of the token before its number + 1, or 0
+// where it is new: numbers go to tokens in the order in which they come.
 struct NumberedOccurrences {
     TokenTable tokens;
     RecordLog numbers;
@@ -73,8 +74,11 @@ bool numberOccurrences(const OccurrenceBucket& occurrences, std::uint64_t maxTok
     const auto measure = [&](std::uint64_t number) { entry->linesBytes += varintSize(number); };
     const bool all = occurrences.visitWhile([&](const Occurrence& occurrence) {
         if (!occurrence.sameToken) {
+            const std::uint64_t tokensBefore = numbered.tokens.size();
             const std::uint64_t number = numbered.tokens.numberOf(occurrence.token);
-            numbered.numbers.commit(putVarint(numbered.numbers.reserve(maxVarintSize), number));
+            const bool newToken = number == tokensBefore;
+            numbered.numbers.commit(
+                putVarint(numbered.numbers.reserve(maxVarintSize), newToken ? 0 : number + 1));
             if (numbered.tokens.size() > maxTokens) {
                 return false;
             }
@@ -124,13 +128,40 @@ std::vector<std::uint64_t> inTokenOrder(const TokenTable& tokens) {
     return order;
 }
 
+bool isLong(std::uint64_t tokenSize) {
+    return tokenSize >= longTokenSize;
+}
+
 std::uint64_t recordSize(const TokenEntry& entry) {
-    return varintSize(entry.size) + entry.size + varintSize(entry.linesBytes) + entry.linesBytes;
+    return varintSize(entry.size) + (isLong(entry.size) ? sizeof(const char*) : entry.size) +
+           varintSize(entry.linesBytes) + entry.linesBytes;
+}
+
+char* putRecordToken(char* out, std::string_view token) {
+    out = putVarint(out, token.size());
+    if (!isLong(token.size())) {
+        return put(out, token);
+    }
+    const char* bytes = token.data();
+    std::memcpy(out, &bytes, sizeof bytes);
+    return out + sizeof bytes;
 }
 
 }  // namespace
 
-std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uint64_t maxTokens) {
+std::string_view takeRecordToken(const char*& in) {
+    const auto size = static_cast<std::size_t>(takeVarint(in));
+    const char* bytes = in;
+    if (isLong(size)) {
+        std::memcpy(&bytes, in, sizeof bytes);
+        in += sizeof bytes;
+    } else {
+        in += size;
+    }
+    return std::string_view(bytes, size);
+}
+
+std::optional<EntryRecords> entryRecordsOf(OccurrenceBucket& occurrences, std::uint64_t maxTokens) {
     NumberedOccurrences numbered;
     if (!numberOccurrences(occurrences, maxTokens, numbered)) {
         return std::nullopt;
@@ -143,34 +174,40 @@ std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uin
     // Every byte is written before it is read: the records need no zeroing,
     // and the pages of the lines are touched only as the occurrences they
     // come from are freed.
-    ByteBuffer records(static_cast<std::size_t>(size));
+    EntryRecords records{ByteBuffer(static_cast<std::size_t>(size)), {}};
+    char* const bytes = records.bytes.data();
     // For each token by its number: where the varints of its lines go.
     struct LinesOfToken {
         std::uint64_t at;
         TokenLines lines;
     };
     std::vector<LinesOfToken> lines(static_cast<std::size_t>(tokens.size()));
-    char* out = records.data();
+    char* out = bytes;
     for (const std::uint64_t number : inTokenOrder(tokens)) {
         const TokenEntry& entry = tokens.entries()[number];
-        out = put(putVarint(out, entry.size), tokens.tokenOf(entry));
-        out = putVarint(out, entry.linesBytes);
-        lines[number].at = static_cast<std::uint64_t>(out - records.data());
+        out = putVarint(putRecordToken(out, tokens.tokenOf(entry)), entry.linesBytes);
+        lines[number].at = static_cast<std::uint64_t>(out - bytes);
         out += entry.linesBytes;
     }
     // Long tokens were looked up in the occurrences, which go now.
     numbered.tokens = TokenTable();
     RecordLog::Reader numbers(std::move(numbered.numbers));
+    std::size_t newTokens = 0;
     LinesOfToken* token = nullptr;
     const auto write = [&](std::uint64_t number) {
-        token->at = static_cast<std::uint64_t>(putVarint(records.data() + token->at, number) -
-                                               records.data());
+        token->at = static_cast<std::uint64_t>(putVarint(bytes + token->at, number) - bytes);
     };
     occurrences.drain([&](const Occurrence& occurrence) {
         if (!occurrence.sameToken) {
             const char* in = numbers.next();
-            token = &lines[static_cast<std::size_t>(takeVarint(in))];
+            const std::uint64_t numberAfter = takeVarint(in);
             numbers.passed(in);
+            const bool newToken = numberAfter == 0;
+            token = &lines[newToken ? newTokens++ : static_cast<std::size_t>(numberAfter - 1)];
+            // Where the records point to the bytes of a long token.
+            if (newToken && occurrence.ownBytes != nullptr) {
+                records.longTokens.push_back(std::move(*occurrence.ownBytes));
+            }
         }
         token->lines.add(occurrence.line, occurrence.count, write);
     });
@@ -233,8 +270,7 @@ public:
 private:
     std::string_view token() const {
         const char* in = m_entry.data();
-        const auto size = static_cast<std::size_t>(takeVarint(in));
-        return std::string_view(in, size);
+        return takeRecordToken(in);
     }
     static bool laterEntry(const EntryCursor& a, const EntryCursor& b) {
         return tokenLess(b.token(), a.token());
@@ -245,9 +281,9 @@ private:
         m_entry = {};
         while (m_next < m_segments->size() && atEnd()) {
             const EntryLines::Segment& segment = (*m_segments)[m_next++];
-            if (const auto* records = std::get_if<ByteBuffer>(&segment)) {
-                m_in = records->data();
-                m_end = m_in + records->size();
+            if (const auto* records = std::get_if<EntryRecords>(&segment)) {
+                m_in = records->bytes.data();
+                m_end = m_in + records->bytes.size();
                 if (m_in != m_end) {
                     takeEntry();
                 }
@@ -271,8 +307,7 @@ private:
     }
     void takeEntry() {
         const char* in = m_in;
-        const auto tokenSize = static_cast<std::size_t>(takeVarint(in));
-        in += tokenSize;
+        takeRecordToken(in);
         const auto linesBytes = static_cast<std::size_t>(takeVarint(in));
         m_entry = std::string_view(m_in, static_cast<std::size_t>(in + linesBytes - m_in));
         m_in = in + linesBytes;
@@ -290,8 +325,8 @@ private:
 
 void EntryLines::forEachRun(const std::function<void(std::string_view)>& write) const {
     for (const Segment& segment : m_segments) {
-        if (const auto* records = std::get_if<ByteBuffer>(&segment)) {
-            write(records->view());
+        if (const auto* records = std::get_if<EntryRecords>(&segment)) {
+            write(records->bytes.view());
             continue;
         }
         for (EntryCursor cursor(std::get<Merged>(segment)); !cursor.atEnd(); cursor.next()) {
@@ -366,17 +401,15 @@ std::size_t EntryLinesMaker::fill(char* out, std::size_t capacity) {
                 if (m_in == m_end) {
                     return written();
                 }
-                m_tokenLeft = takeVarint(m_in);
+                m_tokenLeft = takeRecordToken(m_in);
                 m_stage = Stage::Token;
                 [[fallthrough]];
             case Stage::Token: {
-                const auto now = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(m_tokenLeft, static_cast<std::uint64_t>(end - out)));
-                std::memcpy(out, m_in, now);
-                out += now;
-                m_in += now;
-                m_tokenLeft -= now;
-                if (m_tokenLeft > 0 || end - out < room) {
+                const std::size_t now =
+                    std::min(m_tokenLeft.size(), static_cast<std::size_t>(end - out));
+                out = put(out, m_tokenLeft.substr(0, now));
+                m_tokenLeft.remove_prefix(now);
+                if (!m_tokenLeft.empty() || end - out < room) {
                     return written();
                 }
                 out = put(out, entrySeparator);

@@ -19,12 +19,21 @@ namespace zel::crossref {
 // records from which EntryLinesMaker writes them: for each token its size,
 // its bytes, the size of its lines and its lines as TokenLines numbers them.
 // The records take far less than the lines when a token occurs many times,
-// and about what the occurrences took when most occur once.
-//
+// and about what the occurrences took when most occur once. A long token's
+// bytes are not copied: the records hold their address, and the buffer that
+// holds them is taken over from the occurrences.
+struct EntryRecords {
+    ByteBuffer bytes;
+    std::vector<ByteBuffer> longTokens;
+};
+
 // Empties `occurrences`, freeing them while the records are written; when
 // they hold more than `maxTokens` distinct tokens, returns nothing and leaves
 // them as they were.
-std::optional<ByteBuffer> entryRecordsOf(OccurrenceBucket& occurrences, std::uint64_t maxTokens);
+std::optional<EntryRecords> entryRecordsOf(OccurrenceBucket& occurrences, std::uint64_t maxTokens);
+
+// The token of the record at `in`, which is moved past it.
+std::string_view takeRecordToken(const char*& in);
 
 // Writes the entry lines of records a buffer at a time: each the token,
 // "  :  ", the number of the first line it occurs on and a blank, then ", "
@@ -51,7 +60,7 @@ private:
     const char* m_in;
     const char* m_end;
     Stage m_stage = Stage::Start;
-    std::uint64_t m_tokenLeft = 0;  // of the token's bytes not yet written
+    std::string_view m_tokenLeft;  // the token's bytes not yet written
     const char* m_linesEnd = nullptr;
     std::uint64_t m_line = 0;          // the line written last
     std::uint64_t m_sameLineLeft = 0;  // further occurrences on it not yet written
@@ -66,7 +75,7 @@ private:
 class EntryLines {
 public:
     // Records that follow those appended before in token order.
-    void append(ByteBuffer records) { m_segments.emplace_back(std::move(records)); }
+    void append(EntryRecords records) { m_segments.emplace_back(std::move(records)); }
     void append(EntryLines&& lines);
     // Lines that follow those appended before in token order, where no token
     // is in more than one of `parts`: they are merged in token order as they
@@ -101,7 +110,7 @@ public:
 private:
     friend class EntryCursor;
     using Merged = std::vector<EntryLines>;
-    using Segment = std::variant<ByteBuffer, Merged>;
+    using Segment = std::variant<EntryRecords, Merged>;
 
     // Calls write(records) for runs of records in token order, as they lie
     // where they lie and, where parts are merged, one entry at a time.

@@ -6,13 +6,20 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "byte_buffer.h"
 #include "record_log.h"
+#include "token_bytes.h"
 #include "varint.h"
 
 namespace zel::crossref {
+
+// Tokens of this size and more are kept in buffers of their own, which are
+// handed on rather than copied: one string can be twice the size of the file.
+inline constexpr std::size_t longTokenSize = 1024;
 
 // Occurrences of one token, as an occurrence bucket hands them back.
 struct Occurrence {
@@ -20,48 +27,42 @@ struct Occurrence {
     std::uint64_t line;
     std::uint64_t count;  // this many on `line`, this one and those right after it
     bool sameToken;       // the token is the one handed back before
+    // While the bucket is drained, where the token is a long one that comes
+    // here and not right before: its buffer, whose bytes the one handed them
+    // may take. They stay where they are, and the token valid.
+    ByteBuffer* ownBytes = nullptr;
 };
 
 // Occurrences of tokens in the order of the file. A token that is not the one
 // before is kept as a copy (with the step from the line of the occurrence
 // before and its size, in one byte for a short token); the same token again
 // takes one byte for its step, and again on the same line nothing but a
-// count: a short token that occurs at every other byte takes next to
-// nothing, and one that occurs once a byte more than its copy. Occurrences of a later part of the
-// file, recorded on their own, are taken over as a batch of their own rather than copied.
+// count. So a short token that occurs at every other byte takes next to
+// nothing, and one that occurs once a byte more than its copy. Occurrences of
+// a later part of the file, recorded on their own, are taken over as a batch
+// of their own rather than copied.
 class OccurrenceBucket {
 public:
     // `count` occurrences of `token` on `line`, which is never less than the
     // line given before.
     void add(std::string_view token, std::uint64_t line, std::uint64_t count = 1) {
-        const bool sameToken = token == m_lastToken;
-        if (sameToken && line == m_lastLine) {
-            m_run += count;
-            return;
-        }
-        endRun();
-        char* out = m_records.reserve(3 * maxVarintSize + (sameToken ? 0 : token.size()));
-        std::uint64_t step = line - m_lastLine;
-        if (step > maxStep) {
-            out = putVarint(putVarint(out, Kind::Jump), step);
-            step = 0;
-        }
-        if (sameToken) {
-            out = putVarint(out, step << kindBits | Kind::Again);
+        if (sameTokens(token, m_lastToken)) {
+            addAgain(line, count);
+        } else if (token.size() >= longTokenSize) {
+            addLong(ByteBuffer(token), line, count);
         } else {
-            // A short token's size shares a byte with a small step and the kind.
-            const bool shortToken = token.size() < shortSizes;
-            out = putVarint(out, (step * shortSizes + (shortToken ? token.size() : 0)) << kindBits |
-                                     Kind::Copy);
-            if (!shortToken) {
-                out = putVarint(out, token.size());
-            }
-            m_lastToken = std::string_view(out, token.size());
-            out = copyToken(out, token);
+            addCopy(token, line, count);
         }
-        m_records.commit(out);
-        m_lastLine = line;
-        m_run = count - 1;
+    }
+    // The same for a token whose bytes are handed over.
+    void add(ByteBuffer&& token, std::uint64_t line, std::uint64_t count = 1) {
+        if (sameTokens(token.view(), m_lastToken)) {
+            addAgain(line, count);
+        } else if (token.size() >= longTokenSize) {
+            addLong(std::move(token), line, count);
+        } else {
+            addCopy(token.view(), line, count);
+        }
     }
 
     // Puts the occurrences of `later` after these, their lines raised by
@@ -71,15 +72,16 @@ public:
             return;
         }
         endRun();
-        if (!m_records.empty()) {
-            m_earlier.push_back({std::move(m_records), m_lineBefore});
+        if (!empty()) {
+            m_earlier.push_back(std::move(m_batch));
         }
         later.endRun();
         for (Batch& batch : later.m_earlier) {
-            m_earlier.push_back({std::move(batch.records), batch.lineBefore + lineOffset});
+            batch.lineBefore += lineOffset;
+            m_earlier.push_back(std::move(batch));
         }
-        m_records = std::move(later.m_records);
-        m_lineBefore = later.m_lineBefore + lineOffset;
+        m_batch = std::move(later.m_batch);
+        m_batch.lineBefore += lineOffset;
         m_lastLine = later.m_lastLine + lineOffset;
         m_lastToken = later.m_lastToken;
         later = OccurrenceBucket();
@@ -87,11 +89,11 @@ public:
 
     // The earlier batches are never empty, and when there are any, neither is
     // the one written to.
-    bool empty() const { return m_records.empty(); }
+    bool empty() const { return m_batch.records.empty(); }
     std::uint64_t byteSize() const {
-        std::uint64_t size = m_records.size();
+        std::uint64_t size = m_batch.byteSize();
         for (const Batch& batch : m_earlier) {
-            size += batch.records.size();
+            size += batch.byteSize();
         }
         return size;
     }
@@ -101,32 +103,33 @@ public:
     template <class Visit>
     bool visitWhile(Visit&& visit) const {
         for (const Batch& batch : m_earlier) {
-            if (!visitBatch(batch.records, batch.lineBefore, 0, visit)) {
+            if (!visitBatch(batch, 0, visit)) {
                 return false;
             }
         }
-        return visitBatch(m_records, m_lineBefore, m_run, visit);
+        return visitBatch(m_batch, m_run, visit);
     }
 
     // Calls take(occurrence) for the occurrences in order, freeing what they
     // took as they are handed on; the bucket is empty afterwards. A token is
-    // valid only during the call.
+    // valid only during the call, unless its bytes are taken.
     template <class Take>
     void drain(Take&& take) {
         OccurrenceBucket bucket(std::move(*this));
         *this = OccurrenceBucket();
         bucket.endRun();
         for (Batch& batch : bucket.m_earlier) {
-            drainBatch(batch.records, batch.lineBefore, take);
+            drainBatch(batch, take);
         }
-        drainBatch(bucket.m_records, bucket.m_lineBefore, take);
+        drainBatch(bucket.m_batch, take);
     }
 
 private:
     // What a record holds: its kind in the low bits of its first number.
     enum Kind : std::uint64_t {
         Copy,   // the step from the line before and the token's size, or 0 and
-                // the size next when it is not short; the token's bytes
+                // the size next when it is not short; the token's bytes, or
+                // for a long token the number of its buffer
         Again,  // the step from the line before, for the token before
         Run,    // how many more of the token before on its line
         Jump,   // then a step too large to share a number with a kind
@@ -138,25 +141,88 @@ private:
     // Occurrences whose first step counts from `lineBefore`.
     struct Batch {
         RecordLog records;
-        std::uint64_t lineBefore;
+        std::uint64_t lineBefore = 0;
+        std::vector<ByteBuffer> longTokens;
+
+        std::uint64_t byteSize() const {
+            std::uint64_t size = records.size();
+            for (const ByteBuffer& token : longTokens) {
+                size += token.size();
+            }
+            return size;
+        }
     };
+
+    void addAgain(std::uint64_t line, std::uint64_t count) {
+        if (line == m_lastLine) {
+            m_run += count;
+            return;
+        }
+        std::uint64_t step = 0;
+        char* out = beginRecord(line, 0, step);
+        m_batch.records.commit(putVarint(out, step << kindBits | Kind::Again));
+        m_run = count - 1;
+    }
+
+    void addCopy(std::string_view token, std::uint64_t line, std::uint64_t count) {
+        std::uint64_t step = 0;
+        char* out = beginRecord(line, token.size(), step);
+        // A short token's size shares a byte with a small step and the kind.
+        const bool shortToken = token.size() < shortSizes;
+        out = putVarint(
+            out, (step * shortSizes + (shortToken ? token.size() : 0)) << kindBits | Kind::Copy);
+        if (!shortToken) {
+            out = putVarint(out, token.size());
+        }
+        m_lastToken = std::string_view(out, token.size());
+        m_batch.records.commit(copyToken(out, token));
+        m_run = count - 1;
+    }
+
+    void addLong(ByteBuffer&& token, std::uint64_t line, std::uint64_t count) {
+        std::uint64_t step = 0;
+        char* out = beginRecord(line, 0, step);
+        out = putVarint(out, step * shortSizes << kindBits | Kind::Copy);
+        out = putVarint(putVarint(out, token.size()), m_batch.longTokens.size());
+        m_batch.records.commit(out);
+        m_lastToken = token.view();
+        m_batch.longTokens.push_back(std::move(token));
+        m_run = count - 1;
+    }
+
+    // Room for a record on `line` with `bytes` bytes besides its numbers,
+    // after the run before and, where the step to `line` is too large, a
+    // jump; `step` is what is left of it.
+    char* beginRecord(std::uint64_t line, std::size_t bytes, std::uint64_t& step) {
+        endRun();
+        char* out = m_batch.records.reserve(5 * maxVarintSize + bytes);
+        step = line - m_lastLine;
+        if (step > maxStep) {
+            out = putVarint(putVarint(out, Kind::Jump), step);
+            step = 0;
+        }
+        m_lastLine = line;
+        return out;
+    }
 
     void endRun() {
         if (m_run > 0) {
-            m_records.commit(
-                putVarint(m_records.reserve(maxVarintSize), m_run << kindBits | Kind::Run));
+            m_batch.records.commit(
+                putVarint(m_batch.records.reserve(maxVarintSize), m_run << kindBits | Kind::Run));
             m_run = 0;
         }
     }
 
-    // Hands the occurrences of the used bytes of one block to visit() as long
-    // as it returns true; `occurrence` is the one handed on last.
-    template <class Visit>
-    static bool visitRecords(const char* in, const char* end, Occurrence& occurrence,
-                             Visit& visit) {
+    // Hands the occurrences in the used bytes of one block to visit() as long
+    // as it returns true; `occurrence` is the one handed on last. Where the
+    // long tokens can be changed, they are handed on for the taking.
+    template <class LongTokens, class Visit>
+    static bool visitRecords(const char* in, const char* end, LongTokens& longTokens,
+                             Occurrence& occurrence, Visit& visit) {
         while (in < end) {
             const std::uint64_t first = takeVarint(in);
             const std::uint64_t value = first >> kindBits;
+            occurrence.ownBytes = nullptr;
             switch (first & ((1u << kindBits) - 1)) {
                 case Kind::Jump:
                     occurrence.line += takeVarint(in);
@@ -174,9 +240,17 @@ private:
                     occurrence.line += value / shortSizes;
                     const std::uint64_t shortSize = value % shortSizes;
                     const auto size =
-                        static_cast<std::size_t>(shortSize ? shortSize : takeVarint(in));
-                    occurrence.token = std::string_view(in, size);
-                    in += size;
+                        static_cast<std::size_t>(shortSize != 0 ? shortSize : takeVarint(in));
+                    if (size >= longTokenSize) {
+                        auto& token = longTokens[static_cast<std::size_t>(takeVarint(in))];
+                        occurrence.token = token.view();
+                        if constexpr (!std::is_const_v<LongTokens>) {
+                            occurrence.ownBytes = &token;
+                        }
+                    } else {
+                        occurrence.token = std::string_view(in, size);
+                        in += size;
+                    }
                     occurrence.count = 1;
                     occurrence.sameToken = false;
                 }
@@ -189,27 +263,36 @@ private:
     }
 
     template <class Visit>
-    static bool visitBatch(const RecordLog& records, std::uint64_t lineBefore, std::uint64_t run,
-                           Visit& visit) {
-        Occurrence occurrence{{}, lineBefore, 1, false};
-        return records.readBlocksWhile([&](const char* in, const char* end) {
-            return visitRecords(in, end, occurrence, visit);
+    static bool visitBatch(const Batch& batch, std::uint64_t run, Visit& visit) {
+        Occurrence occurrence{{}, batch.lineBefore, 1, false};
+        return batch.records.readBlocksWhile([&](const char* in, const char* end) {
+            return visitRecords(in, end, batch.longTokens, occurrence, visit);
         }) && visitRun(occurrence, run, visit);
     }
 
     template <class Take>
-    static void drainBatch(RecordLog& records, std::uint64_t lineBefore, Take& take) {
-        Occurrence occurrence{{}, lineBefore, 1, false};
+    static void drainBatch(Batch& batch, Take& take) {
+        Occurrence occurrence{{}, batch.lineBefore, 1, false};
+        // A long token's buffer goes once a token after it has been handed on.
+        ByteBuffer* longTokenBefore = nullptr;
         const auto visit = [&](const Occurrence& taken) {
+            if (!taken.sameToken && longTokenBefore != nullptr) {
+                *longTokenBefore = ByteBuffer();
+                longTokenBefore = nullptr;
+            }
             take(taken);
+            if (taken.ownBytes != nullptr) {
+                longTokenBefore = taken.ownBytes;
+            }
             return true;
         };
-        records.drainBlocks([&](const char* in, const char* end) {
-            visitRecords(in, end, occurrence, visit);
+        batch.records.drainBlocks([&](const char* in, const char* end) {
+            visitRecords(in, end, batch.longTokens, occurrence, visit);
             // The same token may come again in later blocks.
             const std::less<const char*> before;
             return !before(occurrence.token.data(), in) && before(occurrence.token.data(), end);
         });
+        batch.longTokens.clear();
     }
 
     template <class Visit>
@@ -219,6 +302,7 @@ private:
         }
         occurrence.count = run;
         occurrence.sameToken = true;
+        occurrence.ownBytes = nullptr;
         return visit(static_cast<const Occurrence&>(occurrence));
     }
 
@@ -240,10 +324,9 @@ private:
     }
 
     std::vector<Batch> m_earlier;
-    RecordLog m_records;             // the batch written to
-    std::uint64_t m_lineBefore = 0;  // what the first step of m_records counts from
+    Batch m_batch;  // the batch written to
     std::uint64_t m_lastLine = 0;
-    std::string_view m_lastToken;  // its copy in m_records
+    std::string_view m_lastToken;  // its copy in m_batch
     std::uint64_t m_run = 0;       // occurrences of it on m_lastLine not yet written
 };
 

@@ -296,16 +296,27 @@ std::string_view TokenScanner::stringToken(std::size_t openingQuote, std::size_t
     if (crLfOnly) {
         return inFile;
     }
-    m_joinedString.clear();
-    bool firstLine = true;
-    forEachLine(inFile, CtrlZRule::Ordinary, [&](std::string_view line) {
-        if (!firstLine) {
-            m_joinedString += "\r\n";
-        }
-        m_joinedString += line;
-        firstLine = false;
+    // Measured first, so that nothing more than the string is held: it can
+    // be twice the size of its bytes in the file.
+    std::size_t size = 0;
+    const auto eachLine = [&](auto&& put) {
+        bool firstLine = true;
+        forEachLine(inFile, CtrlZRule::Ordinary, [&](std::string_view line) {
+            if (!firstLine) {
+                put(std::string_view("\r\n"));
+            }
+            put(line);
+            firstLine = false;
+        });
+    };
+    eachLine([&](std::string_view piece) { size += piece.size(); });
+    m_joinedString = ByteBuffer(size);
+    char* out = m_joinedString.data();
+    eachLine([&](std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
     });
-    return m_joinedString;
+    return m_joinedString.view();
 }
 
 }  // namespace zel::crossref

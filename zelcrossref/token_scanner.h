@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_buffer.h"
 #include "source_text.h"
 
 namespace zel::crossref {
@@ -73,7 +74,13 @@ public:
         }
         // The last string over lines, which may be as large as the file, is
         // of no more use.
-        std::string().swap(m_joinedString);
+        m_joinedString = ByteBuffer();
+    }
+    // Where `token`, as handed to forEachToken's onToken, lies in a buffer
+    // of the scanner's own (a string over line ends that are not all CR LF
+    // in the file), that buffer: its bytes may be taken during the call.
+    ByteBuffer* ownBytesOf(std::string_view token) {
+        return token.data() == m_joinedString.data() && !token.empty() ? &m_joinedString : nullptr;
     }
 
     // For a scan just started on a text of at least `minSize` bytes: ends this
@@ -149,7 +156,7 @@ private:
     bool m_lineFeedDue = false;     // CR was delivered for a line end; its LF comes next
     bool m_lastLineEndDue = false;  // the text's CR LF after an open last line is still to come
     bool m_finalBlankDue = false;
-    std::string m_joinedString;  // the last string over lines, with CR LF as its line ends
+    ByteBuffer m_joinedString;  // the last string over lines, with CR LF as its line ends
 };
 
 // forEachToken's usual path: from CURRENTCHAR (a byte of the file that is no

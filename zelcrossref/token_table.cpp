@@ -4,23 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "token_bytes.h"
+
 namespace zel::crossref {
 namespace {
 
 constexpr std::uint64_t multiplier1 = 0x9e3779b97f4a7c15ULL;
 constexpr std::uint64_t multiplier2 = 0xc2b2ae3d27d4eb4fULL;
-
-std::uint64_t load64(const char* p) {
-    std::uint64_t value;
-    std::memcpy(&value, p, 8);
-    return value;
-}
-
-std::uint64_t load32(const char* p) {
-    std::uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
 
 std::uint64_t finish(std::uint64_t value) {
     value ^= value >> 33;
@@ -33,28 +23,6 @@ std::uint64_t finish(std::uint64_t value) {
 
 std::uint64_t combine(std::uint64_t hash, std::uint64_t a, std::uint64_t b) {
     return (hash ^ (a * multiplier1)) * multiplier2 + (b ^ (b >> 29));
-}
-
-bool sameBytes(const char* a, const char* b, std::size_t size) {
-    // Most tokens are short: compare them a word at a time in place, the last
-    // word overlapping the one before, rather than call memcmp.
-    if (size >= 8) {
-        for (std::size_t at = 0; at + 8 < size; at += 8) {
-            if (load64(a + at) != load64(b + at)) {
-                return false;
-            }
-        }
-        return load64(a + size - 8) == load64(b + size - 8);
-    }
-    if (size >= 4) {
-        return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
-    }
-    for (std::size_t i = 0; i < size; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -113,7 +81,7 @@ std::uint64_t TokenTable::numberOf(std::string_view token) {
             const std::uint64_t number = (slot & numberMask) - 1;
             const TokenEntry& entry = m_entries[number];
             if (entry.size == token.size() &&
-                sameBytes(tokenOf(entry).data(), token.data(), token.size())) {
+                sameTokenBytes(tokenOf(entry).data(), token.data(), token.size())) {
                 return number;
             }
         }

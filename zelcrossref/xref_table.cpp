@@ -72,7 +72,11 @@ void splitInto(OccurrenceBucket& bucket, std::vector<OccurrenceBucket>& parts, P
         if (!occurrence.sameToken) {
             part = partOf(occurrence.token);
         }
-        parts[part].add(occurrence.token, occurrence.line, occurrence.count);
+        if (occurrence.ownBytes != nullptr) {
+            parts[part].add(std::move(*occurrence.ownBytes), occurrence.line, occurrence.count);
+        } else {
+            parts[part].add(occurrence.token, occurrence.line, occurrence.count);
+        }
     });
 }
 

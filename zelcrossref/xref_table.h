@@ -30,6 +30,10 @@ public:
     void record(std::string_view token, std::uint64_t line) {
         m_buckets[tokenWeight(token.front())].add(token, line);
     }
+    // The same for a token whose bytes are handed over.
+    void record(ByteBuffer&& token, std::uint64_t line) {
+        m_buckets[tokenWeight(token.view().front())].add(std::move(token), line);
+    }
 
     // Puts the occurrences of `later`, recorded from a later part of the text
     // with lines counted from its start, after these; their lines are raised

@@ -87,6 +87,10 @@ TEST_P(Buckets, HandBackEveryOccurrenceInOrderWhetherVisitedOrDrained) {
 }
 
 const std::string longToken = "\"" + std::string(40, 'L') + "\"";
+// Tokens at the size from which they are kept in buffers of their own, and below.
+const std::string ownBuffer(zel::crossref::longTokenSize, 'o');
+const std::string largerOwnBuffer(3 * zel::crossref::longTokenSize, 'O');
+const std::string justBelow(zel::crossref::longTokenSize - 1, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Buckets,
@@ -102,7 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"x", 1}, {"x", 4}, {"y", 5}, {"y", 37}, {"x", 300000}, {"x", 1ull << 40}}},
         BucketCase{"StepsTooLargeToShareANumber",
                    {{"x", 1}, {"x", 1ull << 62, 3}, {"y", 18446744073709551615u}}},
-        BucketCase{"ALongRunThenAnotherToken", {{"a", 7, 1000000}, {"b", 7}, {"a", 7, 2}}}),
+        BucketCase{"ALongRunThenAnotherToken", {{"a", 7, 1000000}, {"b", 7}, {"a", 7, 2}}},
+        BucketCase{"TokensInBuffersOfTheirOwn",
+                   {{ownBuffer, 1},
+                    {ownBuffer, 1, 2},
+                    {justBelow, 2},
+                    {largerOwnBuffer, 2},
+                    {ownBuffer, 3},
+                    {ownBuffer, 4},
+                    {"x", 4},
+                    {largerOwnBuffer, 5}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(BucketsAppended, HandBackTheLaterOccurrencesAfterTheEarlierOnesWithTheirLinesRaised) {
@@ -127,6 +140,38 @@ TEST(BucketsDrained, KeepATokenThatComesAgainInLaterBlocks) {
     }
     OccurrenceBucket bucket = bucketOf(added);
     EXPECT_EQ(drained(bucket), oneByOne(added));
+}
+
+TEST(BucketsDrained, HandOnTheBuffersOfLongTokensWhoseBytesStayWhereTheyAre) {
+    OccurrenceBucket bucket;
+    bucket.add(zel::ByteBuffer(ownBuffer), 1);
+    bucket.add(ownBuffer, 2);
+    bucket.add("x", 2);
+    bucket.add(zel::ByteBuffer(ownBuffer), 2);
+    bucket.add(zel::ByteBuffer(largerOwnBuffer), 3, 2);
+    bucket.add(largerOwnBuffer, 4);
+    std::vector<zel::ByteBuffer> taken;
+    Occurrences occurrences;
+    bucket.drain([&](const Occurrence& occurrence) {
+        EXPECT_EQ(occurrence.ownBytes != nullptr,
+                  !occurrence.sameToken && occurrence.token.size() >= ownBuffer.size());
+        if (occurrence.ownBytes != nullptr) {
+            taken.push_back(std::move(*occurrence.ownBytes));
+            EXPECT_EQ(taken.back().data(), occurrence.token.data());
+        }
+        // Taken or not, the token's bytes are still there.
+        for (std::uint64_t i = 0; i < occurrence.count; ++i) {
+            occurrences.emplace_back(std::string(occurrence.token), occurrence.line);
+        }
+    });
+    EXPECT_EQ(occurrences, oneByOne({{ownBuffer, 1},
+                                     {ownBuffer, 2},
+                                     {"x", 2},
+                                     {ownBuffer, 2},
+                                     {largerOwnBuffer, 3, 2},
+                                     {largerOwnBuffer, 4}}));
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2].view(), largerOwnBuffer);
 }
 
 TEST(BucketsVisited, StopWhereTheVisitorSays) {

@@ -230,10 +230,11 @@ std::string entryLinesInBuffersOf(std::string_view records, std::size_t capacity
 }
 
 TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
-    // A token longer than a buffer, a line of numbers longer than a buffer
-    // with numbers repeated on a line, numbers of every length, and many
-    // short lines.
+    // Tokens longer than a buffer, one of them kept in a buffer of its own, a
+    // line of numbers longer than a buffer with numbers repeated on a line,
+    // numbers of every length, and many short lines.
     const std::string longToken = "\"" + std::string(300, 's') + "\"";
+    const std::string tokenOfItsOwn = "\"" + std::string(zel::crossref::longTokenSize, 'o') + "\"";
     PlainEntryLines expected;
     zel::crossref::OccurrenceBucket occurrences;
     const auto record = [&](const std::string& token, std::uint64_t line) {
@@ -245,6 +246,7 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
         record(longToken, line);
         record("x", line);
         record("t" + std::to_string(line % 97), line);
+        record(tokenOfItsOwn, line);
     }
     for (int again = 0; again < 500; ++again) {
         record("x", 3000);
@@ -257,7 +259,7 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
     for (const std::size_t capacity : {zel::crossref::EntryLinesMaker::minCapacity,
                                        zel::crossref::EntryLinesMaker::minCapacity + 1,
                                        std::size_t{100}, std::size_t{333}, std::size_t{1} << 16}) {
-        EXPECT_EQ(entryLinesInBuffersOf(records->view(), capacity), expectedLines)
+        EXPECT_EQ(entryLinesInBuffersOf(records->bytes.view(), capacity), expectedLines)
             << "capacity " << capacity;
     }
 }
@@ -302,7 +304,8 @@ TEST(EntryLinesInBuffers, TooManyDistinctTokensLeaveTheOccurrencesAsTheyWere) {
     EXPECT_FALSE(zel::crossref::entryRecordsOf(occurrences, 2));
     const auto records = zel::crossref::entryRecordsOf(occurrences, 3);
     ASSERT_TRUE(records);
-    EXPECT_EQ(entryLinesInBuffersOf(records->view(), 64), "a  :  1 \r\nb  :  2 \r\nc  :  2 \r\n");
+    EXPECT_EQ(entryLinesInBuffersOf(records->bytes.view(), 64),
+              "a  :  1 \r\nb  :  2 \r\nc  :  2 \r\n");
 }
 
 }  // namespace
