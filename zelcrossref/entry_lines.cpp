@@ -34,13 +34,33 @@ std::size_t decimalDigits(std::uint64_t value) {
     return value == 0 ? 1 : guess + (value >= powersOfTen[guess] ? 1 : 0);
 }
 
-// The decimal digits of `value`, two at a time from the end.
+// The eight decimal digits of `value`, below 10^8, leading zeros and all, as
+// the bytes of a little-endian word in the order in which they are written:
+// split into halves, quarters and digits in the lanes of one word at once.
+std::uint64_t eightDigits(std::uint64_t value) {
+    // 10486 / 2^20 and 103 / 2^10 divide by 100 and by 10 exactly in range.
+    std::uint64_t lanes = value / 10000 | (value % 10000) << 32;
+    const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007FULL;
+    lanes = hundreds | (lanes - hundreds * 100) << 16;
+    const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000FULL;
+    lanes = tens | (lanes - tens * 10) << 8;
+    return lanes | 0x3030303030303030ULL;
+}
+
+// The decimal digits of `value`. `out` has room for eight bytes more than
+// they take.
 char* putDecimal(char* out, std::uint64_t value) {
+    const std::size_t digits = decimalDigits(value);
+    if (std::endian::native == std::endian::little && digits <= 8) {
+        const std::uint64_t word = eightDigits(value) >> (8 * (8 - digits));
+        std::memcpy(out, &word, sizeof word);
+        return out + digits;
+    }
     static constexpr char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char* const end = out + decimalDigits(value);
+    char* const end = out + digits;
     char* at = end;
     for (; value >= 100; value /= 100) {
         at -= 2;

@@ -41,27 +41,29 @@ struct Occurrence {
 // nothing, and one that occurs once a byte more than its copy. Occurrences of
 // a later part of the file, recorded on their own, are taken over as a batch
 // of their own rather than copied.
-class OccurrenceBucket {
+class alignas(64) OccurrenceBucket {
 public:
     // `count` occurrences of `token` on `line`, which is never less than the
     // line given before.
     void add(std::string_view token, std::uint64_t line, std::uint64_t count = 1) {
-        if (sameTokens(token, m_lastToken)) {
+        const std::uint64_t key = tokenKey(token);
+        if (isLastToken(token, key)) {
             addAgain(line, count);
         } else if (token.size() >= longTokenSize) {
-            addLong(ByteBuffer(token), line, count);
+            addLong(ByteBuffer(token), key, line, count);
         } else {
-            addCopy(token, line, count);
+            addCopy(token, key, line, count);
         }
     }
     // The same for a token whose bytes are handed over.
     void add(ByteBuffer&& token, std::uint64_t line, std::uint64_t count = 1) {
-        if (sameTokens(token.view(), m_lastToken)) {
+        const std::uint64_t key = tokenKey(token.view());
+        if (isLastToken(token.view(), key)) {
             addAgain(line, count);
         } else if (token.size() >= longTokenSize) {
-            addLong(std::move(token), line, count);
+            addLong(std::move(token), key, line, count);
         } else {
-            addCopy(token.view(), line, count);
+            addCopy(token.view(), key, line, count);
         }
     }
 
@@ -84,6 +86,7 @@ public:
         m_batch.lineBefore += lineOffset;
         m_lastLine = later.m_lastLine + lineOffset;
         m_lastToken = later.m_lastToken;
+        m_lastKey = later.m_lastKey;
         later = OccurrenceBucket();
     }
 
@@ -153,6 +156,16 @@ private:
         }
     };
 
+    // Whether `token`, whose key is `key`, is the last one added. The last
+    // token's bytes are looked at only where its key cannot tell.
+    bool isLastToken(std::string_view token, std::uint64_t key) const {
+        // Of a bucket's tokens one after another, few are the same: one branch.
+        const bool sameStart = (token.size() == m_lastToken.size()) & (key == m_lastKey);
+        return sameStart &&
+               (token.size() <= 8 ||
+                sameTokenBytes(token.data() + 8, m_lastToken.data() + 8, token.size() - 8));
+    }
+
     void addAgain(std::uint64_t line, std::uint64_t count) {
         if (line == m_lastLine) {
             m_run += count;
@@ -160,35 +173,29 @@ private:
         }
         std::uint64_t step = 0;
         char* out = beginRecord(line, 0, step);
-        m_batch.records.commit(putVarint(out, step << kindBits | Kind::Again));
+        m_batch.records.commit(putSmallVarint(out, step << kindBits | Kind::Again));
         m_run = count - 1;
     }
 
-    void addCopy(std::string_view token, std::uint64_t line, std::uint64_t count) {
+    void addCopy(std::string_view token, std::uint64_t key, std::uint64_t line,
+                 std::uint64_t count) {
         std::uint64_t step = 0;
         char* out = beginRecord(line, token.size(), step);
         // A short token's size shares a byte with a small step and the kind.
+        // Sizes and steps vary from one token to the next: the numbers are
+        // written without branches on them where they are small.
         const bool shortToken = token.size() < shortSizes;
-        out = putVarint(
+        out = putSmallVarint(
             out, (step * shortSizes + (shortToken ? token.size() : 0)) << kindBits | Kind::Copy);
-        if (!shortToken) {
-            out = putVarint(out, token.size());
-        }
+        char* const afterSize = putSmallVarint(out, token.size());
+        out = shortToken ? out : afterSize;
         m_lastToken = std::string_view(out, token.size());
+        m_lastKey = key;
         m_batch.records.commit(copyToken(out, token));
         m_run = count - 1;
     }
 
-    void addLong(ByteBuffer&& token, std::uint64_t line, std::uint64_t count) {
-        std::uint64_t step = 0;
-        char* out = beginRecord(line, 0, step);
-        out = putVarint(out, step * shortSizes << kindBits | Kind::Copy);
-        out = putVarint(putVarint(out, token.size()), m_batch.longTokens.size());
-        m_batch.records.commit(out);
-        m_lastToken = token.view();
-        m_batch.longTokens.push_back(std::move(token));
-        m_run = count - 1;
-    }
+    void addLong(ByteBuffer&& token, std::uint64_t key, std::uint64_t line, std::uint64_t count);
 
     // Room for a record on `line` with `bytes` bytes besides its numbers,
     // after the run before and, where the step to `line` is too large, a
@@ -197,21 +204,19 @@ private:
         endRun();
         char* out = m_batch.records.reserve(5 * maxVarintSize + bytes);
         step = line - m_lastLine;
-        if (step > maxStep) {
-            out = putVarint(putVarint(out, Kind::Jump), step);
-            step = 0;
-        }
         m_lastLine = line;
+        if (step > maxStep) {
+            return putJump(out, step);
+        }
         return out;
     }
-
+    static char* putJump(char* out, std::uint64_t& step);
     void endRun() {
         if (m_run > 0) {
-            m_batch.records.commit(
-                putVarint(m_batch.records.reserve(maxVarintSize), m_run << kindBits | Kind::Run));
-            m_run = 0;
+            writeRun();
         }
     }
+    void writeRun();
 
     // Hands the occurrences in the used bytes of one block to visit() as long
     // as it returns true; `occurrence` is the one handed on last. Where the
@@ -323,11 +328,13 @@ private:
         return out + size;
     }
 
-    std::vector<Batch> m_earlier;
-    Batch m_batch;  // the batch written to
+    // What each occurrence needs comes first, in one cache line.
     std::uint64_t m_lastLine = 0;
     std::string_view m_lastToken;  // its copy in m_batch
+    std::uint64_t m_lastKey = 0;   // its tokenKey
     std::uint64_t m_run = 0;       // occurrences of it on m_lastLine not yet written
+    Batch m_batch;                 // the batch written to
+    std::vector<Batch> m_earlier;
 };
 
 }  // namespace zel::crossref

@@ -93,26 +93,15 @@ private:
         return m_blocks.empty() ? 0 : static_cast<std::size_t>(m_out - m_blocks.back().bytes.get());
     }
 
-    void startBlock(std::size_t minSize) {
-        if (!m_blocks.empty()) {
-            m_blocks.back().used = usedInLastBlock();
-            m_sizeOfFullBlocks += m_blocks.back().used;
-        }
-        const std::size_t usual =
-            m_blocks.empty()
-                ? firstBlockSize
-                : std::min(2 * static_cast<std::size_t>(m_end - m_blocks.back().bytes.get()),
-                           largestBlockSize);
-        const std::size_t size = std::max(usual, minSize);
-        m_blocks.push_back({std::make_unique_for_overwrite<char[]>(size), 0});
-        m_out = m_blocks.back().bytes.get();
-        m_end = m_out + size;
-    }
+    // Out of line: once a block, and the usual record stays small enough to
+    // be written in place.
+    void startBlock(std::size_t minSize);
 
-    std::vector<Block> m_blocks;
-    std::uint64_t m_sizeOfFullBlocks = 0;
+    // What each record needs first.
     char* m_out = nullptr;
     char* m_end = nullptr;
+    std::vector<Block> m_blocks;
+    std::uint64_t m_sizeOfFullBlocks = 0;
 };
 
 // Takes the records of a log back in order, one at a time, and frees each

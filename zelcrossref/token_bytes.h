@@ -43,6 +43,26 @@ inline bool sameTokenBytes(const char* a, const char* b, std::size_t size) {
     return true;
 }
 
+// Of a token of up to eight bytes, its bytes in a word, which with its size
+// tell it from every other token; of a longer token, its first eight bytes.
+// Loads that stay inside the token, without a loop over single bytes.
+inline std::uint64_t tokenKey(std::string_view token) {
+    const char* p = token.data();
+    const std::size_t size = token.size();
+    if (size >= 8) {
+        return load64(p);
+    }
+    if (size >= 4) {
+        return load32(p) | load32(p + size - 4) << 32;
+    }
+    if (size == 0) {
+        return 0;
+    }
+    return std::uint64_t{static_cast<unsigned char>(p[0])} |
+           std::uint64_t{static_cast<unsigned char>(p[size / 2])} << 8 |
+           std::uint64_t{static_cast<unsigned char>(p[size - 1])} << 16;
+}
+
 inline bool sameTokens(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sameTokenBytes(a.data(), b.data(), a.size());
 }

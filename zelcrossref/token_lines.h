@@ -17,18 +17,18 @@ class TokenLines {
 public:
     static constexpr std::uint64_t largestDoubledStep = ~std::uint64_t{0} / 2;
 
-    // `count` occurrences on `line`, which is never less than the line given
-    // before: the numbers that are due go to put(number). The further
-    // occurrences on a line are counted until the line is left, or end().
+    // `count` occurrences on `line`, which counts from 1 and is never less
+    // than the line given before: the numbers that are due go to
+    // put(number). The further occurrences on a line are counted until the
+    // line is left, or end().
     template <class Put>
     void add(std::uint64_t line, std::uint64_t count, Put&& put) {
-        if (m_started && line == m_lastLine) {
+        if (line == m_lastLine) {
             m_sameLine += count;
             return;
         }
-        if (!m_started) {
+        if (m_lastLine == 0) {
             put(line);
-            m_started = true;
         } else {
             endLine(put);
             const std::uint64_t step = line - m_lastLine;
@@ -58,9 +58,8 @@ private:
         }
     }
 
-    std::uint64_t m_lastLine = 0;
+    std::uint64_t m_lastLine = 0;  // 0 before the first
     std::uint64_t m_sameLine = 0;  // further occurrences on m_lastLine not yet put
-    bool m_started = false;
 };
 
 }  // namespace zel::crossref

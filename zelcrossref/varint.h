@@ -27,6 +27,18 @@ inline char* putVarint(char* out, std::uint64_t value) {
     return out;
 }
 
+// The same as putVarint, with room for two bytes whatever the value: for one
+// below 2^14, without a branch on how many it takes.
+inline char* putSmallVarint(char* out, std::uint64_t value) {
+    if (value >= (std::uint64_t{1} << 14)) {
+        return putVarint(out, value);
+    }
+    const bool twoBytes = value >= 0x80;
+    out[0] = static_cast<char>((value & 0x7f) | (twoBytes ? 0x80u : 0u));
+    out[1] = static_cast<char>(value >> 7);
+    return out + 1 + (twoBytes ? 1 : 0);
+}
+
 inline std::uint64_t takeVarint(const char*& in) {
     if (static_cast<unsigned char>(*in) < 0x80) {
         return static_cast<unsigned char>(*in++);

@@ -144,6 +144,32 @@ void expectEveryTokenOnEachLineInTokenOrder(const std::vector<std::string>& toke
     EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expected.text());
 }
 
+TEST(EntryLinesOfNumbers, HaveEveryLineNumberInDecimalWhateverItsLength) {
+    // Around every power of ten, and many others of every length.
+    std::vector<std::uint64_t> lines;
+    for (std::uint64_t power = 1; power <= 1000000000000000000u; power *= 10) {
+        lines.insert(lines.end(), {power - 1, power, power + 1, power * 9 - 1});
+    }
+    lines.push_back(1234567890123456789u);
+    lines.push_back(18446744073709551615u);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    lines.erase(lines.begin());  // line 0 does not occur
+    PlainEntryLines expected;
+    XrefTable table;
+    const std::uint64_t largest = lines.back();
+    for (std::uint64_t number = 0; number < 100000; ++number) {
+        lines.push_back(number * 1009 + 1);
+        lines.push_back(largest / 100000 * number + number % 1000 + 1);
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const std::uint64_t line : lines) {
+        table.record("n", line);
+        expected.record("n", line);
+    }
+    EXPECT_EQ(zeltest::textOf(table.takeEntryLines()), expected.text());
+}
+
 TEST(EntryLinesAtScale, ATokenSeenVeryOftenHasOneLineWithEveryOccurrence) {
     XrefTable table;
     std::string expected = "x  :  1 ";
