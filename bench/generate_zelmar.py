@@ -23,9 +23,24 @@ short lines:
 
 With --one-line the whole program is a single line of assignments, numbers,
 strings and prints of values and blocks, with a comment at its end.
+
+and the inputs on which the cross-referencer needs the most memory for the
+bytes it reads:
+  token-per-byte  "a1" repeated on one line: a word and a number at every
+                  other byte, nothing between them
+  taking-turns    "a1ab12ac13" on each line: tokens that begin alike, take
+                  turns and have nothing between them
+  distinct-lines  a different word on each line
+  odd-prefixes    "10 110 1110", then a different number beginning "1111" on
+                  each line: each of the first three is the only one to part
+                  from the rest at its byte
+  line-end-string one string of nothing but line ends, each of which the
+                  listing holds as CR LF
 """
 import argparse
+import itertools
 import random
+import string
 
 WORDS = ("print if either while loop func return append foreach make "
          "copy length? empty? join split find select replace to-string "
@@ -111,7 +126,52 @@ def joined(items, out, every):
     out.write("\n")
 
 
+MEMORY_SHAPES = ("token-per-byte", "taking-turns", "distinct-lines", "odd-prefixes",
+                 "line-end-string")
+
+
+def repeated(unit, out, target):
+    """`unit` over and over, up to about `target` bytes."""
+    block = unit * max(1, 1_000_000 // len(unit))
+    for _ in range(target // len(block)):
+        out.write(block)
+    out.write(unit * (target % len(block) // len(unit)))
+
+
+def lines_of(words, out, target):
+    """One of `words` on each line, up to about `target` bytes."""
+    written = 0
+    batch = []
+    for word in words:
+        batch.append(word)
+        written += len(word) + 1
+        if len(batch) >= 100_000 or written >= target:
+            out.write("\n".join(batch) + "\n")
+            batch = []
+        if written >= target:
+            return
+
+
+def memory_extreme(shape, out, target):
+    if shape == "token-per-byte":
+        repeated("a1", out, target)
+    elif shape == "taking-turns":
+        repeated("a1ab12ac13\n", out, target)
+    elif shape == "distinct-lines":
+        lines_of(("".join(letters) for size in itertools.count(4)
+                  for letters in itertools.product(string.ascii_letters, repeat=size)),
+                 out, target)
+    elif shape == "odd-prefixes":
+        out.write("10 110 1110\n")
+        lines_of((f"1111{number}" for number in itertools.count()), out, target - 12)
+    else:
+        out.write('"' + "\n" * (target - 2) + '"')
+
+
 def extreme(shape, rng, out, target):
+    if shape in MEMORY_SHAPES:
+        memory_extreme(shape, out, target)
+        return
     if shape in ("long-line", "short-lines"):
         joined(expressions(rng, target), out, 10 if shape == "short-lines" else 0)
         return
@@ -158,7 +218,7 @@ def main():
     parser.add_argument("--frequent", default="value")
     parser.add_argument("--one-line", action="store_true")
     parser.add_argument("--shape", choices=("long-line", "short-lines", "a-lines", "a-blanks",
-                                            "a-short"))
+                                            "a-short") + MEMORY_SHAPES)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     target = int(args.size_mb * 1_000_000)

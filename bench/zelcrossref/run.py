@@ -7,7 +7,10 @@ usage: bench/zelcrossref/run.py [SIZE_MB] [ROUNDS] [PYTHON_ROUNDS] [EXTREME_MB] 
 Goals: at most 2 times the time of `wc -w`, at least 20 times faster than the
 Python script, peak memory at most 4 times the file, on any input; one long
 line no slower than the same bytes in short lines. Peak memory is the
-child's maximum resident set size, the figure `/usr/bin/time -f %M` reports.
+child's maximum resident set size, the figure `/usr/bin/time -f %M` reports
+(it includes the few megabytes of this script's own that a started program
+inherits). Last come the inputs on which the program needs the most memory
+for the bytes it reads (the generator's memory shapes).
 The runs work on links to the generated inputs in a temporary folder, where
 each one writes its listing over the one before, as a user's run does.
 """
@@ -22,6 +25,8 @@ import benchlib  # noqa: E402
 SCRIPT = Path(__file__).resolve().parent / "crossref.py"
 PROGRAM = str(benchlib.BIN / "zelcrossref")
 LISTING = "crossref-result.txt"
+MEMORY_SHAPES = ("token-per-byte", "taking-turns", "distinct-lines", "odd-prefixes",
+                 "line-end-string")
 
 
 def main():
@@ -37,6 +42,8 @@ def main():
         replacement_cost(program, rounds)
     with tempfile.TemporaryDirectory() as workdir:
         extremes(workdir, extreme_mb, extreme_rounds)
+    with tempfile.TemporaryDirectory() as workdir:
+        memory_extremes(workdir, extreme_mb, extreme_rounds)
 
 
 def ours(source):
@@ -104,6 +111,15 @@ def extremes(workdir, size_mb, rounds):
     benchlib.against_short_lines(f"one {size_mb} MB line of expressions, {rounds} rounds", ours,
                                  linked("long-line"), linked("short-lines"), rounds,
                                  cwd=workdir, env=env)
+
+
+def memory_extremes(workdir, size_mb, rounds):
+    env = benchlib.quiet_environment()
+    for shape in MEMORY_SHAPES:
+        source = benchlib.linked_into(workdir, benchlib.generated_program(size_mb, shape=shape))
+        runs = [benchlib.run_measured(ours(source), cwd=workdir, env=env) for _ in range(rounds)]
+        print(f"{shape}, {rounds} rounds: {benchlib.median_seconds(runs):.3f} s, peak memory "
+              f"{benchlib.peak_bytes(runs) / source.stat().st_size:.2f} x file size (goal <= 4)")
 
 
 if __name__ == "__main__":
