@@ -20,10 +20,6 @@ short lines:
   a-lines      "a" on each of SIZE_MB * 500,000 lines
   a-blanks     "a " repeated SIZE_MB * 500,000 times on one line
   a-short      the same, a line end for every fortieth blank
-
-With --one-line the whole program is a single line of assignments, numbers,
-strings and prints of values and blocks, with a comment at its end.
-
 and the inputs on which the cross-referencer needs the most memory for the
 bytes it reads:
   token-per-byte  "a1" repeated on one line: a word and a number at every
@@ -36,6 +32,9 @@ bytes it reads:
                   from the rest at its byte
   line-end-string one string of nothing but line ends, each of which the
                   listing holds as CR LF
+
+With --one-line the whole program is a single line of assignments, numbers,
+strings and prints of values and blocks, with a comment at its end.
 """
 import argparse
 import itertools
