@@ -56,8 +56,13 @@ void BatchRunner::runLine(std::string_view line) {
 }
 
 void BatchRunner::echo(std::string_view shown) const {
-    writeOut(stdout,
-             "\n" + zel::displayName(m_places.workingDirectory) + ">" + std::string(shown) + "\n");
+    // Appended, not added: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary.
+    std::string line = "\n";
+    line += zel::displayName(m_places.workingDirectory);
+    line += '>';
+    line += shown;
+    line += '\n';
+    writeOut(stdout, line);
 }
 
 void BatchRunner::runProgram(const std::vector<std::string>& words) {

@@ -84,13 +84,17 @@ ConsoleSandbox::Started ConsoleSandbox::start(const ProgramRun& programRun, int 
                           " && DISPLAY=:zeltest PATH=" + shellQuoted((m_root / ".bin").string()) +
                           ":\"$PATH\"";
     for (const auto& word : programRun.launcher) {
-        command += " " + shellQuoted(word);
+        command += ' ';
+        command += shellQuoted(word);
     }
-    command += " " + shellQuoted(programRun.program.string());
+    command += ' ';
+    command += shellQuoted(programRun.program.string());
     for (const auto& argument : programRun.arguments) {
-        command += " " + shellQuoted(argument);
+        command += ' ';
+        command += shellQuoted(argument);
     }
-    command += " 2>" + shellQuoted(started.errorFile.string());
+    command += " 2>";
+    command += shellQuoted(started.errorFile.string());
     started.pipe = ::popen(command.c_str(), "r");
     if (!started.pipe) {
         throw std::runtime_error("cannot start " + programRun.program.string());

@@ -32,8 +32,14 @@ std::string percentDoubled(const fs::path& path) {
 // Line 1 of the batch file that Run writes.
 std::string runLine(const fs::path& interpreter, const fs::path& document,
                     std::string_view arguments) {
-    return "\"" + percentDoubled(interpreter) + "\" --no-color  \"" + percentDoubled(document) +
-           "\" " + std::string(arguments);
+    // Appended, not added: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary.
+    std::string line = "\"";
+    line += percentDoubled(interpreter);
+    line += "\" --no-color  \"";
+    line += percentDoubled(document);
+    line += "\" ";
+    line += arguments;
+    return line;
 }
 
 std::string crlfLines(const std::vector<std::string>& lines) {
@@ -80,9 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Endings, AnyLineEnding, ::testing::ValuesIn(zeltest::al
 TEST(ZelbatchProgram, ConsoleLineEndingInABlankGivesTheOptionAlone) {
     BatchSandbox sandbox;
     sandbox.writeStandIn("bin/zelstandin", "interpreter");
-    const auto outcome = sandbox.run(
-        {.batch = crlfLines(
-             {"\"" + (sandbox.root() / "bin/zelstandin").string() + "\" --no-color ", "pause"})});
+    std::string consoleLine = "\"";
+    consoleLine += (sandbox.root() / "bin/zelstandin").string();
+    consoleLine += "\" --no-color ";
+    const auto outcome = sandbox.run({.batch = crlfLines({consoleLine, "pause"})});
     EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
     EXPECT_EQ(sandbox.record(), recorded("interpreter", sandbox.root() / "work", {"--no-color"}));
 }

@@ -188,8 +188,10 @@ TEST(EntryLinesAtScale, ManyDistinctTokensComeInTokenOrder) {
     // two lines, in an order unrelated to the token order.
     std::vector<std::string> tokens;
     for (int i = 0; i < 60000; ++i) {
-        std::string token = std::to_string(i * 7919 % 60000);
-        token.insert(token.size() / 2, i % 3 == 0 ? "a" : i % 3 == 1 ? "A" : ".");
+        const std::string digits = std::to_string(i * 7919 % 60000);
+        std::string token = digits.substr(0, digits.size() / 2);
+        token += i % 3 == 0 ? 'a' : i % 3 == 1 ? 'A' : '.';
+        token += digits.substr(digits.size() / 2);
         tokens.push_back(token);
     }
     XrefTable table;
@@ -221,9 +223,11 @@ TEST(EntryLinesAtScale, TokensSharingTheirFirstBytesInLargeNumbersComeInTokenOrd
     const std::string seconds = "aAbB.9?'";
     std::vector<std::string> tokens = {"q", "qa", "qA", "qa?"};
     for (int i = 0; i < 300000; ++i) {
-        tokens.push_back("q" + std::string(1, seconds[static_cast<std::size_t>(i) % 8]) +
-                         std::string(1, seconds[static_cast<std::size_t>(i / 8) % 8]) +
-                         std::to_string(i * 7 % 5000));
+        std::string token = "q";
+        token += seconds[static_cast<std::size_t>(i) % 8];
+        token += seconds[static_cast<std::size_t>(i / 8) % 8];
+        token += std::to_string(i * 7 % 5000);
+        tokens.push_back(token);
     }
     for (int i = 0; i < 100000; ++i) {
         tokens.push_back("qBB" + std::to_string(i));
@@ -271,7 +275,9 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
         record("x", line);
         record(longToken, line);
         record("x", line);
-        record("t" + std::to_string(line % 97), line);
+        std::string numbered = "t";
+        numbered += std::to_string(line % 97);
+        record(numbered, line);
         record(tokenOfItsOwn, line);
     }
     for (int again = 0; again < 500; ++again) {
