@@ -5,9 +5,10 @@
 usage: generate_zelmar.py OUT SIZE_MB [--seed N] [--lines N --frequent WORD | --one-line]
                           [--shape SHAPE]
 
-The text mixes what real programs hold: indented blocks in brackets, strings
-(a few spanning lines), ";;" comments, numbers, many distinct identifiers and
-now and then a very long line.
+The text mixes what real programs hold: assignments of values, sums and
+products, printed values and blocks in brackets (some over several indented
+lines), strings (a few spanning lines), ";;" comments, numbers, many distinct
+names and now and then a very long line.
 
 With --lines the program has exactly that many lines of about equal length,
 and every other line assigns to a name made of WORD, so WORD occurs as a whole
@@ -41,47 +42,77 @@ import itertools
 import random
 import string
 
-WORDS = ("print if either while loop func return append foreach make "
-         "copy length? empty? join split find select replace to-string "
-         "first last next back head tail insert remove sort unique").split()
+WORDS = ("apple river stone cloud green quick seven table music light north paper "
+         "glass smile tiger ocean bread chair dance earth field honey lemon maple "
+         "olive pearl quiet sugar window yellow").split()
+NAMES = ("count", "item", "total", "name", "value", "row", "acc")
 
 
 def identifier(rng):
-    # Roughly a million distinct names over a 100 MB file.
-    return rng.choice(("count", "item", "total", "name", "value", "row", "acc")) + \
-        "-" + str(rng.randrange(200_000))
+    # Roughly a million distinct names over a 100 MB file, in letters only.
+    number = rng.randrange(200_000)
+    suffix = ""
+    while number:
+        number, letter = divmod(number, 26)
+        suffix += chr(ord("a") + letter)
+    return rng.choice(NAMES) + suffix
 
 
-def expression(rng, depth=0):
-    kind = rng.randrange(10)
+def value(rng):
+    kind = rng.randrange(7)
     if kind < 3:
         return identifier(rng)
     if kind < 5:
         return str(rng.randrange(10_000)) if rng.randrange(3) else f"{rng.random():.3f}"
-    if kind < 7:
-        return '"' + " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5))) + '"'
-    if depth > 2:
-        return identifier(rng)
-    inner = " ".join(expression(rng, depth + 1) for _ in range(rng.randrange(1, 4)))
-    return rng.choice(("[%s]", "(%s)", "{%s}")) % inner
+    return '"' + " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5))) + '"'
 
 
-def line(rng, indent):
-    pad = "    " * indent
+def expression(rng):
+    """A value, or a sum and product of values."""
+    if rng.randrange(3):
+        return value(rng)
+    def operand():
+        return identifier(rng) if rng.randrange(2) else str(rng.randrange(1000))
+    return " ".join(operand() + " " + rng.choice("+*") for _ in range(rng.randrange(1, 4))) + \
+        " " + operand()
+
+
+def block(rng, depth=0):
+    items = [block(rng, depth + 1) if depth < 2 and rng.randrange(5) == 0 else value(rng)
+             for _ in range(rng.randrange(1, 5))]
+    return "[" + " ".join(items) + "]"
+
+
+def comment(rng, least, most):
+    return ";; " + " ".join(rng.choice(WORDS) for _ in range(rng.randrange(least, most)))
+
+
+def line(rng):
     kind = rng.randrange(20)
     if kind == 0:
-        return pad + ";; " + " ".join(rng.choice(WORDS) for _ in range(rng.randrange(2, 10)))
+        return comment(rng, 2, 10)
     if kind == 1:
-        return pad + identifier(rng) + ': "first part of a text' + "\n" + pad + '  that goes on"'
-    statement = pad + identifier(rng) + ": " + rng.choice(WORDS) + " " + \
-        " ".join(expression(rng) for _ in range(rng.randrange(1, 4)))
+        return identifier(rng) + ': "first part of a text\n  that goes on"'
+    if kind < 6:
+        statement = "print " + (block(rng) if kind < 5 else value(rng))
+    else:
+        statement = identifier(rng) + ": " + expression(rng)
     if kind == 2:
-        statement += "  ;; " + rng.choice(WORDS)
+        statement += "  " + comment(rng, 1, 2)
     return statement
 
 
+def printed_block(rng):
+    """A block printed over several lines, its values indented."""
+    lines = ["print ["]
+    for _ in range(rng.randrange(2, 12)):
+        lines.append("    " + " ".join(value(rng) for _ in range(rng.randrange(1, 5))))
+    lines.append("]")
+    return lines
+
+
 def long_line(rng):
-    return "data: [" + " ".join(expression(rng) for _ in range(rng.randrange(1000, 4000))) + "]"
+    return "print [" + " ".join(value(rng) for _ in range(rng.randrange(1000, 4000))) + "]"
 
 
 def fixed_lines(rng, out, target, lines, word):
@@ -89,10 +120,10 @@ def fixed_lines(rng, out, target, lines, word):
     elsewhere = "acc" if word != "acc" else "row"
     written = 0
     for number in range(lines):
-        statement = identifier(rng) + ": " + rng.choice(WORDS) + " " + expression(rng)
+        statement = identifier(rng) + ": " + expression(rng)
         text = "    " + statement.replace(word, elsewhere)
         if number % 2 == 0:
-            text = f"    {word}-{number}" + text[text.index(":"):]
+            text = f"    {word}" + text[text.index(":"):]
         behind = target * (number + 1) // lines - written - len(text) - 1
         if behind > 4:
             text += "  ;; " + " ".join(rng.choice(WORDS) for _ in range(behind // 6))
@@ -104,7 +135,7 @@ def fixed_lines(rng, out, target, lines, word):
 def expressions(rng, target):
     """Expressions without comments or line ends, about `target` bytes with a separator
     after each: drawn from a pool, which is far faster than making each anew."""
-    pool = [expression(rng) for _ in range(50_000)]
+    pool = [rng.choice((value, block))(rng) for _ in range(50_000)]
     written = 0
     while written < target:
         text = rng.choice(pool)
@@ -233,16 +264,16 @@ def main():
             one_line(rng, out, target)
             return
         while written < target:
-            block = [identifier(rng) + ": func [" + identifier(rng) + "] ["]
+            lines = [comment(rng, 2, 6)]
             for _ in range(rng.randrange(3, 30)):
-                block.append(line(rng, 1))
+                lines.append(line(rng))
+            if rng.randrange(4) == 0:
+                lines.extend(printed_block(rng))
             if rng.randrange(200) == 0:
-                block.append(long_line(rng))
-            block.append("]")
-            text = "\n".join(block) + "\n"
+                lines.append(long_line(rng))
+            text = "\n".join(lines) + "\n"
             out.write(text)
             written += len(text)
-
 
 if __name__ == "__main__":
     main()
