@@ -19,12 +19,16 @@ def generated_program(size_mb, seed=1, shape=None):
     """A generated Zelmar program of about size_mb MB, made once and kept in bench/out;
     with `shape`, one of the generator's extreme inputs."""
     OUT.mkdir(exist_ok=True)
-    name = f"{shape}-{size_mb}mb-seed{seed}.zel" if shape else f"program-{size_mb}mb-seed{seed}.zel"
+    # Named after the generator's own text too, so a changed generator makes new inputs.
+    generator = BENCH_DIR / "generate_zelmar.py"
+    version = hashlib.sha256(generator.read_bytes()).hexdigest()[:8]
+    kind = shape or "program"
+    name = f"{kind}-{size_mb}mb-seed{seed}-{version}.zel"
     path = OUT / name
     if not path.exists():
         print(f"generating {path.name} ...", file=sys.stderr)
         options = ["--shape", shape] if shape else []
-        subprocess.run([sys.executable, str(BENCH_DIR / "generate_zelmar.py"), str(path),
+        subprocess.run([sys.executable, str(generator), str(path),
                         str(size_mb), "--seed", str(seed)] + options, check=True)
     return path
 

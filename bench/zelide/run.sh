@@ -23,7 +23,9 @@ fi
 
 program="${1:-}"
 if [[ -z "$program" ]]; then
-    program="bench/out/program-50mb-1000000lines.zel"
+    # Named after the generator's text too, so a changed generator makes a new program.
+    version="$(sha256sum bench/generate_zelmar.py | cut -c1-8)"
+    program="bench/out/program-50mb-1000000lines-$version.zel"
     if [[ ! -f "$program" ]]; then
         mkdir -p bench/out
         echo "generating $program ..." >&2
