@@ -26,15 +26,37 @@ constexpr std::uint64_t splitTokens = (std::uint64_t{1} << 15) - 1;
 constexpr auto anyNumber = std::numeric_limits<std::uint64_t>::max();
 
 // First by the tokens' first byte that is not the same in all, at most
-// byteSplits times in a row: the parts follow one another in token order.
-// Tokens that still share their first bytes in large numbers, or that a few
-// odd ones keep from being split further that way, are then split by their
-// hash, eight bits at a time, above the bits a token table takes for its
-// slots and below those it takes for its tags; those parts are merged as they
-// are written.
+// byteSplits times in a row: the parts follow one another in token order. A
+// split that leaves nearly all in one part has only peeled off a few odd
+// tokens and brought the rest no nearer to fitting; up to bytePeels of those
+// are not counted, so a few odd tokens cannot force what follows. Tokens that
+// still share their first bytes in large numbers, or that many odd ones keep
+// from being split further, are then split by their hash, eight bits at a
+// time, above the bits a token table takes for its slots and below those it
+// takes for its tags; those parts are merged as they are written, which costs
+// far more than a split by bytes.
 constexpr int byteSplits = 3;
+constexpr int bytePeels = 16;
 constexpr int hashSplits = 4;
 constexpr unsigned firstHashBit = 16;
+
+struct SplitsLeft {
+    int bytes = byteSplits;
+    int peels = bytePeels;
+    int hashes = hashSplits;
+};
+
+// Whether the largest of `parts` holds nearly all of their occurrences.
+bool onePartKeepsNearlyAll(const std::vector<OccurrenceBucket>& parts) {
+    std::uint64_t total = 0;
+    std::uint64_t largest = 0;
+    for (const OccurrenceBucket& part : parts) {
+        const std::uint64_t size = part.byteSize();
+        total += size;
+        largest = std::max(largest, size);
+    }
+    return largest > total / 8 * 7;
+}
 
 // Below this many bytes of occurrences, starting threads costs more than it saves.
 constexpr std::uint64_t sizeWorthThreads = std::uint64_t{4} << 20;
@@ -81,18 +103,19 @@ void splitInto(OccurrenceBucket& bucket, std::vector<OccurrenceBucket>& parts, P
 }
 
 // Appends the entry lines of the occurrences in `bucket`, whose tokens all
-// share their first `depth` bytes; `splitsLeft` of byteSplits + hashSplits.
-void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, int splitsLeft,
+// share their first `depth` bytes.
+void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, SplitsLeft left,
                       EntryLines& lines) {
     if (bucket.empty()) {
         return;
     }
-    if (auto few = entryRecordsOf(bucket, splitsLeft == 0 ? anyNumber : splitTokens)) {
+    const bool lastSplit = left.bytes == 0 && left.hashes == 0;
+    if (auto few = entryRecordsOf(bucket, lastSplit ? anyNumber : splitTokens)) {
         lines.append(std::move(*few));
         return;
     }
     std::vector<OccurrenceBucket> parts(256);
-    if (splitsLeft > hashSplits) {
+    if (left.bytes > 0) {
         depth = sharedBeginning(bucket, depth);
         // The token that is just those bytes comes before all that go on, and
         // is the only one in its part.
@@ -105,17 +128,23 @@ void appendEntryLines(OccurrenceBucket bucket, std::size_t depth, int splitsLeft
             lines.append(*entryRecordsOf(parts[endsHere], anyNumber));
         }
         parts.pop_back();
+        if (left.peels > 0 && onePartKeepsNearlyAll(parts)) {
+            --left.peels;
+        } else {
+            --left.bytes;
+        }
         for (OccurrenceBucket& part : parts) {
-            appendEntryLines(std::move(part), depth + 1, splitsLeft - 1, lines);
+            appendEntryLines(std::move(part), depth + 1, left, lines);
         }
         return;
     }
-    const unsigned shift = firstHashBit + 8 * static_cast<unsigned>(hashSplits - splitsLeft);
+    const unsigned shift = firstHashBit + 8 * static_cast<unsigned>(hashSplits - left.hashes);
+    --left.hashes;
     splitInto(bucket, parts,
               [&](std::string_view token) { return (tokenHash(token) >> shift) & 0xff; });
     std::vector<EntryLines> merged(parts.size());
     for (std::size_t part = 0; part < parts.size(); ++part) {
-        appendEntryLines(std::move(parts[part]), depth, splitsLeft - 1, merged[part]);
+        appendEntryLines(std::move(parts[part]), depth, left, merged[part]);
     }
     lines.appendMerged(std::move(merged));
 }
@@ -138,8 +167,8 @@ EntryLines XrefTable::takeEntryLines() {
     const auto work = [&](unsigned) {
         for (std::size_t at; (at = next++) < largestFirst.size();) {
             const std::size_t bucket = largestFirst[at];
-            appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1,
-                             byteSplits + hashSplits, linesByBucket[bucket]);
+            appendEntryLines(std::exchange(m_buckets[bucket], OccurrenceBucket()), 1, SplitsLeft{},
+                             linesByBucket[bucket]);
         }
     };
     std::uint64_t size = 0;

@@ -236,14 +236,27 @@ TEST(EntryLinesAtScale, TokensSharingTheirFirstBytesInLargeNumbersComeInTokenOrd
 }
 
 TEST(EntryLinesAtScale, TokensThatOddOnesKeepFromBeingSplitByTheirBytesComeInTokenOrder) {
-    // Each of the first three tokens is the only one to differ from the rest
-    // at its byte, so splits by the tokens' bytes leave tens of thousands
-    // together, which are then split by their hash and merged again.
-    std::vector<std::string> tokens = {"10", "110", "1110"};
-    for (int i = 0; i < 40000; ++i) {
-        tokens.push_back("1111" + std::to_string(i * 7 % 40000) + (i % 2 == 0 ? "" : "."));
+    // Each odd token is the only one to differ from the rest at its byte, so
+    // each split by the tokens' bytes leaves tens of thousands together: a few
+    // odd ones are peeled off by such splits, many leave the rest to be split
+    // by their hash and merged again.
+    for (const int oddOnes : {3, 24}) {
+        SCOPED_TRACE(oddOnes);
+        std::vector<std::string> tokens;
+        std::string ones = "1";
+        for (int odd = 0; odd < oddOnes; ++odd, ones += '1') {
+            tokens.push_back(ones + "0");
+        }
+        for (int i = 0; i < 40000; ++i) {
+            std::string token = ones;
+            token += std::to_string(i * 7 % 40000);
+            if (i % 2 != 0) {
+                token += '.';
+            }
+            tokens.push_back(token);
+        }
+        expectEveryTokenOnEachLineInTokenOrder(tokens, 2);
     }
-    expectEveryTokenOnEachLineInTokenOrder(tokens, 2);
 }
 
 TEST(EntryLinesAtScale, TheTableIsEmptyOnceTheLinesAreTaken) {
