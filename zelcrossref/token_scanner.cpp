@@ -313,8 +313,11 @@ std::string_view TokenScanner::stringToken(std::size_t openingQuote, std::size_t
     m_joinedString = ByteBuffer(size);
     char* out = m_joinedString.data();
     eachLine([&](std::string_view piece) {
-        std::memcpy(out, piece.data(), piece.size());
-        out += piece.size();
+        // An empty line may come without bytes to point at, which memcpy must not be given.
+        if (!piece.empty()) {
+            std::memcpy(out, piece.data(), piece.size());
+            out += piece.size();
+        }
     });
     return m_joinedString.view();
 }
