@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "asciiadvances.h"
+
+#include <QPaintDevice>
+#include <QString>
+#include <QTextLayout>
+#include <map>
+
+namespace zelmar {
+
+namespace {
+
+// Every printable character before every other, with a blank at both ends:
+// a font that shapes no pair gives each character one advance throughout.
+QString everyPair() {
+    QString pairs(QLatin1Char(' '));
+    for (char first = AsciiAdvances::kFirst; first <= AsciiAdvances::kLast; ++first) {
+        for (char second = AsciiAdvances::kFirst; second <= AsciiAdvances::kLast; ++second) {
+            pairs += QLatin1Char(first);
+            pairs += QLatin1Char(second);
+        }
+    }
+    pairs += QLatin1Char(' ');
+    return pairs;
+}
+
+bool isPrintableAscii(char byte) {
+    return byte >= AsciiAdvances::kFirst && byte <= AsciiAdvances::kLast;
+}
+
+}  // namespace
+
+std::optional<AsciiAdvances> AsciiAdvances::build(const QFont& font, const QPaintDevice* device) {
+    const QString pairs = everyPair();
+    // The layout only reads the device's resolution.
+    QTextLayout layout(pairs, font, const_cast<QPaintDevice*>(device));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+
+    AsciiAdvances table;
+    std::array<bool, kCount> seen{};
+    double previous = line.cursorToX(0);
+    for (int i = 0; i < pairs.size(); ++i) {
+        const double next = line.cursorToX(i + 1);
+        const auto index = static_cast<size_t>(pairs[i].unicode() - kFirst);
+        const double advance = next - previous;
+        if (seen[index] && table.m_advances[index] != advance) {
+            return std::nullopt;
+        }
+        table.m_advances[index] = advance;
+        seen[index] = true;
+        previous = next;
+    }
+    return table;
+}
+
+const AsciiAdvances* AsciiAdvances::forFont(const QFont& font, const QPaintDevice* device) {
+    // A handful of fonts in a session; the bound only guards against zooming forever.
+    constexpr size_t kMostFonts = 64;
+    // A map, whose entries stay where they are as it grows.
+    static std::map<QString, std::optional<AsciiAdvances>> tables;
+    // Text is measured a segment at a time, mostly in one font: the last
+    // one asked for is told without making its key.
+    static struct {
+        QFont font;
+        int dpiX = -1;
+        int dpiY = -1;
+        const AsciiAdvances* advances = nullptr;
+    } last;
+    const int dpiX = device ? device->logicalDpiX() : 0;
+    const int dpiY = device ? device->logicalDpiY() : 0;
+    if (dpiX == last.dpiX && dpiY == last.dpiY && font == last.font) {
+        return last.advances;
+    }
+    const QString key = font.key() + QLatin1Char('@') + QString::number(dpiX) + QLatin1Char('x') +
+                        QString::number(dpiY);
+    auto found = tables.find(key);
+    if (found == tables.end()) {
+        if (tables.size() >= kMostFonts) {
+            tables.clear();
+        }
+        found = tables.emplace(key, build(font, device)).first;
+    }
+    last = {font, dpiX, dpiY, found->second.has_value() ? &*found->second : nullptr};
+    return last.advances;
+}
+
+bool AsciiAdvances::measure(const char* text, int length, float* positions) const {
+    for (int i = 0; i < length; ++i) {
+        if (!isPrintableAscii(text[i])) {
+            return false;
+        }
+    }
+    // Summed as Qt sums them (exactly, in 64ths of a pixel), rounded once each.
+    double x = 0;
+    for (int i = 0; i < length; ++i) {
+        x += m_advances[static_cast<size_t>(text[i] - kFirst)];
+        positions[i] = static_cast<float>(x);
+    }
+    return true;
+}
+
+}  // namespace zelmar
