@@ -31,26 +31,31 @@ bool isPrintableAscii(char byte) {
 }  // namespace
 
 std::optional<AsciiAdvances> AsciiAdvances::build(const QFont& font, const QPaintDevice* device) {
+    // Laid out in pieces that overlap by a character, so that every pair is
+    // seen: finding a position costs the layout as much as the text before it.
+    constexpr qsizetype kPiece = 256;
     const QString pairs = everyPair();
-    // The layout only reads the device's resolution.
-    QTextLayout layout(pairs, font, const_cast<QPaintDevice*>(device));
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-
     AsciiAdvances table;
     std::array<bool, kCount> seen{};
-    double previous = line.cursorToX(0);
-    for (int i = 0; i < pairs.size(); ++i) {
-        const double next = line.cursorToX(i + 1);
-        const auto index = static_cast<size_t>(pairs[i].unicode() - kFirst);
-        const double advance = next - previous;
-        if (seen[index] && table.m_advances[index] != advance) {
-            return std::nullopt;
+    for (qsizetype from = 0; from + 1 < pairs.size(); from += kPiece) {
+        const QString piece = pairs.mid(from, kPiece + 1);
+        // The layout only reads the device's resolution.
+        QTextLayout layout(piece, font, const_cast<QPaintDevice*>(device));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        double previous = line.cursorToX(0);
+        for (int i = 0; i < piece.size(); ++i) {
+            const double next = line.cursorToX(i + 1);
+            const auto index = static_cast<size_t>(piece[i].unicode() - kFirst);
+            const double advance = next - previous;
+            if (seen[index] && table.m_advances[index] != advance) {
+                return std::nullopt;
+            }
+            table.m_advances[index] = advance;
+            seen[index] = true;
+            previous = next;
         }
-        table.m_advances[index] = advance;
-        seen[index] = true;
-        previous = next;
     }
     return table;
 }
