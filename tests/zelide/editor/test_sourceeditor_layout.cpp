@@ -126,6 +126,7 @@ TEST_F(EditorLayoutTest, EditedLinesKeepTheWholeLayoutsPositions) {
         {"LinesSplitAndJoined",
          twoLines,
          {Insert{5, "\n"}, Paint{}, Delete{5, 1}, Paint{}, Delete{8, 1}, Paint{}}},
+        {"LineEndChangedAlone", "first: 1\r\nsecond: 2\r\n", {Paint{}, Delete{8, 1}, Paint{}}},
         {"EditsUndone",
          tabs,
          {Insert{1, "xy"}, Paint{}, Delete{0, 3}, Paint{}, Undo{}, Paint{}, Undo{}}},

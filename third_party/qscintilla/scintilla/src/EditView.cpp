@@ -416,9 +416,18 @@ bool EditView::LayoutAroundChange(const EditModel &model, Sci::Line line, Surfac
 		(encoding == efDBCS) || (lineLength > ll->maxLineLength) || (ll->numCharsBeforeEOL != oldLength)) {
 		return false;
 	}
+	// The line end, which an edit may change without changing the line.
+	const auto fetchLineEnd = [&]() {
+		model.pdoc->GetCharRange(&ll->chars[newLength], posLineStart + newLength, lineLength - newLength);
+		model.pdoc->GetStyleRange(&ll->styles[newLength], posLineStart + newLength, lineLength - newLength);
+		ll->styles[newLength] = (lineLength > 0) ? ll->styles[lineLength - 1] : 0;	// For eolFilled
+		ll->chars[newLength] = 0;
+	};
 	const int head = std::min(ll->unchangedHead, oldLength);
-	if ((head == oldLength) && (newLength == oldLength))
-		return true;	// Nothing changed.
+	if ((head == oldLength) && (newLength == oldLength)) {
+		fetchLineEnd();
+		return true;	// Nothing else changed.
+	}
 	const int tail = std::min({ll->unchangedTail, oldLength - head, newLength - head});
 	const int changeEnd = newLength - tail;
 	const int longestRun = BreakFinder::lengthLongestRun;
@@ -446,10 +455,7 @@ bool EditView::LayoutAroundChange(const EditModel &model, Sci::Line line, Surfac
 	std::memmove(&ll->positions[changeEnd], &ll->positions[oldLength - tail], (tail + 1) * sizeof(XYPOSITION));
 	model.pdoc->GetCharRange(&ll->chars[head], posLineStart + head, changeEnd - head);
 	model.pdoc->GetStyleRange(&ll->styles[head], posLineStart + head, changeEnd - head);
-	model.pdoc->GetCharRange(&ll->chars[newLength], posLineStart + newLength, lineLength - newLength);
-	model.pdoc->GetStyleRange(&ll->styles[newLength], posLineStart + newLength, lineLength - newLength);
-	ll->styles[newLength] = (lineLength > 0) ? ll->styles[lineLength - 1] : 0;	// For eolFilled
-	ll->chars[newLength] = 0;
+	fetchLineEnd();
 	ll->numCharsInLine = newLength;
 	ll->numCharsBeforeEOL = newLength;
 	ll->xHighlightGuide = 0;
