@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "asciiadvances.h"
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QString>
 #include <QTextLayout>
@@ -22,6 +23,32 @@ QString everyPair() {
     }
     pairs += QLatin1Char(' ');
     return pairs;
+}
+
+// The tables of the fonts met so far, freed with the application object
+// (a font must not outlive it, as a static object would).
+struct FontTables {
+    // A map, whose entries stay where they are as it grows.
+    std::map<QString, std::optional<AsciiAdvances>> byKey;
+    // Text is measured a segment at a time, mostly in one font: the last
+    // one asked for is told without making its key.
+    QFont lastFont;
+    int lastDpiX = -1;
+    int lastDpiY = -1;
+    const AsciiAdvances* lastAdvances = nullptr;
+};
+
+FontTables* theFontTables = nullptr;
+
+FontTables& fontTables() {
+    if (theFontTables == nullptr) {
+        theFontTables = new FontTables;
+        qAddPostRoutine([] {
+            delete theFontTables;
+            theFontTables = nullptr;
+        });
+    }
+    return *theFontTables;
 }
 
 bool isPrintableAscii(char byte) {
@@ -63,32 +90,26 @@ std::optional<AsciiAdvances> AsciiAdvances::build(const QFont& font, const QPain
 const AsciiAdvances* AsciiAdvances::forFont(const QFont& font, const QPaintDevice* device) {
     // A handful of fonts in a session; the bound only guards against zooming forever.
     constexpr size_t kMostFonts = 64;
-    // A map, whose entries stay where they are as it grows.
-    static std::map<QString, std::optional<AsciiAdvances>> tables;
-    // Text is measured a segment at a time, mostly in one font: the last
-    // one asked for is told without making its key.
-    static struct {
-        QFont font;
-        int dpiX = -1;
-        int dpiY = -1;
-        const AsciiAdvances* advances = nullptr;
-    } last;
+    FontTables& tables = fontTables();
     const int dpiX = device ? device->logicalDpiX() : 0;
     const int dpiY = device ? device->logicalDpiY() : 0;
-    if (dpiX == last.dpiX && dpiY == last.dpiY && font == last.font) {
-        return last.advances;
+    if (dpiX == tables.lastDpiX && dpiY == tables.lastDpiY && font == tables.lastFont) {
+        return tables.lastAdvances;
     }
     const QString key = font.key() + QLatin1Char('@') + QString::number(dpiX) + QLatin1Char('x') +
                         QString::number(dpiY);
-    auto found = tables.find(key);
-    if (found == tables.end()) {
-        if (tables.size() >= kMostFonts) {
-            tables.clear();
+    auto found = tables.byKey.find(key);
+    if (found == tables.byKey.end()) {
+        if (tables.byKey.size() >= kMostFonts) {
+            tables.byKey.clear();
         }
-        found = tables.emplace(key, build(font, device)).first;
+        found = tables.byKey.emplace(key, build(font, device)).first;
     }
-    last = {font, dpiX, dpiY, found->second.has_value() ? &*found->second : nullptr};
-    return last.advances;
+    tables.lastFont = font;
+    tables.lastDpiX = dpiX;
+    tables.lastDpiY = dpiY;
+    tables.lastAdvances = found->second.has_value() ? &*found->second : nullptr;
+    return tables.lastAdvances;
 }
 
 bool AsciiAdvances::measure(const char* text, int length, float* positions) const {
