@@ -116,12 +116,14 @@ void SourceEditor::followCaretAndView() {
 // Without syntax colouring the engine needs no style byte per character: a
 // document made without them holds a large text in half the memory. Its
 // handle is a pointer, which only the engine's direct function passes whole
-// on every platform.
+// on every platform. The function is called through its own type (its first
+// parameter is the engine's class, which stays opaque here).
 void SourceEditor::useDocumentWithoutStyles() {
-    using DirectFunction = intptr_t (*)(intptr_t, unsigned int, uintptr_t, intptr_t);
+    using DirectFunction = intptr_t (*)(QsciScintillaQt*, unsigned int, uintptr_t, intptr_t);
     const auto engineFunction =
         reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
-    const auto engine = reinterpret_cast<intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    auto* const engine =
+        static_cast<QsciScintillaQt*>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
     const intptr_t document =
         engineFunction(engine, SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
     engineFunction(engine, SCI_SETDOCPOINTER, 0, document);
