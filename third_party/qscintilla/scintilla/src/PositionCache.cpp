@@ -75,10 +75,10 @@ LineLayout::~LineLayout() {
 
 void LineLayout::Resize(int maxLineLength_) {
 	if (maxLineLength_ > maxLineLength) {
-		// zelmar patch: grows by an eighth at least and keeps the layout, so
-		// that typing at the end of a long line neither allocates its arrays
-		// again at every key nor has to lay it all out again.
-		const int room = std::max(maxLineLength_, maxLineLength + maxLineLength / 8);
+		// zelmar patch: room for an eighth more and keeps the layout, so that
+		// typing at the end of a long line neither allocates its arrays again
+		// at every key nor has to lay it all out again.
+		const int room = std::max(maxLineLength_, maxLineLength) + std::max(maxLineLength_, maxLineLength) / 8;
 		const int kept = (chars && validity > llInvalid) ? numCharsInLine : -1;
 		std::unique_ptr<char[]> charsKept = std::move(chars);
 		std::unique_ptr<unsigned char[]> stylesKept = std::move(styles);
