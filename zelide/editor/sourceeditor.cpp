@@ -170,7 +170,11 @@ void SourceEditor::configureBehaviour() {
 void SourceEditor::applyTextFont() {
     const QByteArray family = m_textFont.family().toUtf8();
     const long size = std::lround(m_textFont.pointSizeF() * double{SC_FONT_SIZE_MULTIPLIER});
-    for (const int style : {int(STYLE_DEFAULT), 0, int(STYLE_BRACELIGHT), int(STYLE_BRACEBAD)}) {
+    // Control characters and bytes that are no character are shown in it
+    // too: the engine's own font for them names no family, which Qt
+    // resolves differently from one editor to the next.
+    for (const int style : {int(STYLE_DEFAULT), 0, int(STYLE_BRACELIGHT), int(STYLE_BRACEBAD),
+                            int(STYLE_CONTROLCHAR)}) {
         sendTextToEngine(*this, SCI_STYLESETFONT, style, family.constData());
         sendToEngine(*this, SCI_STYLESETSIZEFRACTIONAL, style, size);
         sendToEngine(*this, SCI_STYLESETBOLD, style, m_textFont.bold() ? 1 : 0);

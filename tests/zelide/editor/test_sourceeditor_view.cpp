@@ -68,6 +68,17 @@ TEST_F(EditorViewTest, TheBracketBeforeOrAfterTheCaretIsMatched) {
     }
 }
 
+TEST_F(EditorViewTest, ControlCharactersAndStrayBytesAreShownInTheTextFont) {
+    const auto widthIn = [&](long style) {
+        return m_editor.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(style),
+                                      "xA4 NUL");
+    };
+    for (const int points : {10, 16}) {
+        m_editor.setFontPointSize(points);
+        EXPECT_EQ(widthIn(Sci::STYLE_CONTROLCHAR), widthIn(Sci::STYLE_DEFAULT)) << points;
+    }
+}
+
 TEST_F(EditorViewTest, TheCaretStopsBlinkingOnAVeryLongLineOnly) {
     const long blinkPeriod = send(Sci::SCI_GETCARETPERIOD);
     const QByteArray longLine(CaretBlink::kSteadyFromLineBytes, 'x');
