@@ -129,7 +129,9 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
     std::array<char, 17> tag{};
     std::snprintf(tag.data(), tag.size(), "%08x", static_cast<unsigned>(random() & 0xffffffffu));
     auto temporary = file;
-    temporary += "." + std::string(tag.data()) + ".partial";
+    temporary += ".";
+    temporary += tag.data();
+    temporary += ".partial";
     return temporary;
 }
 

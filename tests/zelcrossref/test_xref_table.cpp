@@ -276,8 +276,14 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
     // Tokens longer than a buffer, one of them kept in a buffer of its own, a
     // line of numbers longer than a buffer with numbers repeated on a line,
     // numbers of every length, and many short lines.
-    const std::string longToken = "\"" + std::string(300, 's') + "\"";
-    const std::string tokenOfItsOwn = "\"" + std::string(zel::crossref::longTokenSize, 'o') + "\"";
+    const auto quoted = [](std::size_t size, char letter) {
+        std::string token(size + 2, letter);
+        token.front() = '"';
+        token.back() = '"';
+        return token;
+    };
+    const std::string longToken = quoted(300, 's');
+    const std::string tokenOfItsOwn = quoted(zel::crossref::longTokenSize, 'o');
     PlainEntryLines expected;
     zel::crossref::OccurrenceBucket occurrences;
     const auto record = [&](const std::string& token, std::uint64_t line) {
