@@ -71,7 +71,7 @@ protected:
                     "case \"$1\" in *zelpp.zel)\n"
                     "  folder=$(dirname \"$2\")\n"
                     "  cat \"$2\" > \"$folder/zelpp-result.zel\"\n"
-                    "  printf '; formatted\\r\\n' >> \"$folder/zelpp-result.zel\"\n"
+                    "  printf ';; formatted\\r\\n' >> \"$folder/zelpp-result.zel\"\n"
                     "  printf 'Warning: one remark\\r\\n' > \"$folder/zelpp-status.txt\";;\n"
                     "esac\n");
         m_program = path("my progs 100%/demo %USERNAME% x.zel");
@@ -164,7 +164,7 @@ TEST_F(LaunchForReal, CrossRefWritesTheListingBesideTheProgramAndOpensIt) {
 TEST_F(LaunchForReal, ZelPpReformatsTheProgramThroughTheScriptAndShowsItsRemark) {
     TTMainForm& window = start();
     window.newUnitppClick();
-    EXPECT_EQ(window.editWin()->editorBytes(), QByteArray("print 1\r\n; formatted\r\n"));
+    EXPECT_EQ(window.editWin()->editorBytes(), QByteArray("print 1\r\n;; formatted\r\n"));
     EXPECT_TRUE(window.editWin()->isDocumentModified());
     EXPECT_EQ(m_dialogs.shownTexts().back(),
               QStringLiteral("Non-fatal: \r\nWarning: one remark\r\n"));
