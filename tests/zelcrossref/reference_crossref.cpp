@@ -33,7 +33,7 @@ struct RankLess {
     bool operator()(const std::string& a, const std::string& b) const { return tokenLess(a, b); }
 };
 
-// The scanner as described: one byte at a time over the whole built text.
+// The scanner at its plainest: one byte at a time over the whole built text.
 class Scanner {
 public:
     explicit Scanner(std::string text) : SOURCETEXT(std::move(text)) { NEXTCHAR(); }

@@ -31,7 +31,7 @@ const std::string workedExampleBlock =
     "Print  :  5 \r\n"
     "two  :  1 \r\n";
 
-TEST(WorkedExample, GivesTheDescribedBlockAndListing) {
+TEST(WorkedExample, GivesTheExpectedBlockAndListing) {
     const auto run = zeltest::crossReferenceOf("C:\\code\\sum.zel", workedExample);
     EXPECT_EQ(run.block, workedExampleBlock);
     EXPECT_EQ(run.listing,

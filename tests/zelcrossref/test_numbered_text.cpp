@@ -13,7 +13,7 @@ namespace {
 
 using zel::crossref::NumberedLinesMaker;
 
-// The numbered copy as described, line by line.
+// The numbered copy at its plainest, line by line.
 std::string numberedPlainly(std::string_view fileBytes) {
     std::string text;
     std::uint64_t number = 0;
@@ -57,7 +57,7 @@ TEST(NumberedCopy, IsTheSameWhateverTheBufferSize) {
     }
 }
 
-TEST(NumberedCopy, RandomTextsOfLineEndsAndLettersComeOutAsDescribed) {
+TEST(NumberedCopy, RandomTextsOfLineEndsAndLettersComeOutAsTheLineByLineCopy) {
     std::mt19937 random(11);
     const std::string alphabet = "ab\r\n";
     for (int round = 0; round < 300; ++round) {
