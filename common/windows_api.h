@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The Windows API for the platform layer's own sources, never for a header:
+// The Windows API for the sources that call it, never for a header:
 // without the min and max macros, and without the graphics part, whose macro
 // ERROR would take the place of the console frame's routine of that name.
 #ifndef WIN32_LEAN_AND_MEAN
