@@ -94,8 +94,9 @@ void setModesDroppingInput(const termios& modes) {
 }
 
 // Raw mode for one key: no echo, no waiting for Enter; Ctrl+C still
-// interrupts. Typed-ahead input is dropped on the way in, and the rest of a
-// key of several bytes on the way out.
+// interrupts. Typed-ahead input is dropped on the way in, before the terminal
+// turns raw, so a key that comes once it is raw always counts; the rest of a
+// key of several bytes is dropped on the way out.
 class RawTerminal {
 public:
     explicit RawTerminal(const termios& before) {
@@ -110,7 +111,8 @@ public:
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        setModesDroppingInput(raw);
+        ::tcflush(STDIN_FILENO, TCIFLUSH);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     ~RawTerminal() {
         setModesDroppingInput(terminalBefore);
