@@ -341,9 +341,16 @@ void TTMainForm::setCommandLineArgsClickClick() {
     const std::optional<QString> args =
         m_dialogs.askText(QStringLiteral("Enter Command-Line Args"),
                           QStringLiteral("Enter command-line args"), commandLineArgs);
-    if (args) {
-        commandLineArgs = *args;
+    if (!args) {
+        return;
     }
+    // Told now rather than at the next Run, which could not use them.
+    if (const QString problem = runArgumentsProblem(*args); !problem.isEmpty()) {
+        m_dialogs.showMessage(MessageKind::Error, APPNAME,
+                              problem + QStringLiteral("\r\nThe run arguments were not changed."));
+        return;
+    }
+    commandLineArgs = *args;
 }
 
 void TTMainForm::showCommLineArgsMenuClick() {

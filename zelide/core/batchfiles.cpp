@@ -11,6 +11,12 @@ namespace {
 
 const QString nothingStarted = QStringLiteral("\r\nNothing was started.");
 
+// The command interpreter ends a line at either character: what follows
+// would run as a command of its own.
+bool holdsLineBreak(QStringView text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
 // Collects a batch file's pieces in its encoding; the first piece that cannot
 // be written decides the problem, and the rest is of no use.
 class BatchWriter {
@@ -33,6 +39,11 @@ public:
                                        "cannot pass on to a program:\r\n") +
                         path + nothingStarted);
         }
+        if (holdsLineBreak(path)) {
+            return fail(QStringLiteral("This path holds a line break, which a batch file "
+                                       "cannot pass on to a program:\r\n") +
+                        path + nothingStarted);
+        }
         QString escaped = path;
         escaped.replace(u'%', QStringLiteral("%%"));
         return text("\""_L1)
@@ -44,6 +55,9 @@ public:
 
     // The user's own command line, unchanged.
     BatchWriter& runArguments(const QString& commandLineArgs) {
+        if (const QString problem = runArgumentsProblem(commandLineArgs); !problem.isEmpty()) {
+            return fail(problem + nothingStarted);
+        }
         return append(commandLineArgs,
                       QStringLiteral("The run arguments hold characters that the console's "
                                      "code page cannot show:\r\n") +
@@ -112,6 +126,16 @@ std::optional<QByteArray> toUtf8(QStringView text) {
 #endif
 
 }  // namespace
+
+QString runArgumentsProblem(const QString& commandLineArgs) {
+    if (!holdsLineBreak(commandLineArgs)) {
+        return {};
+    }
+    return QStringLiteral(
+               "The run arguments hold a line break, which a batch file cannot pass "
+               "on to a program:\r\n") +
+           commandLineArgs;
+}
 
 BatchEncoder commandInterpreterEncoder() {
 #ifdef Q_OS_WIN

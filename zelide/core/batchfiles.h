@@ -6,9 +6,10 @@
 //
 // The lines are built from paths that may come from anywhere. The command
 // interpreter would expand "%NAME%" inside them, so every '%' of a path is
-// doubled; a path holding a double quote cannot be quoted at all, and one the
-// batch file's encoding cannot hold would reach the program mangled: both stop
-// the command before anything is written.
+// doubled; a path holding a double quote cannot be quoted at all, one holding
+// a line break would start a line of its own, and one the batch file's
+// encoding cannot hold would reach the program mangled: each stops the
+// command before anything is written.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,10 @@ using BatchEncoder = std::function<std::optional<QByteArray>(QStringView)>;
 // What the command interpreter reads: the console's code page on Windows,
 // UTF-8 elsewhere.
 BatchEncoder commandInterpreterEncoder();
+
+// Why run arguments cannot go into a batch line (a line break would start a
+// line of its own); empty when they can.
+QString runArgumentsProblem(const QString& commandLineArgs);
 
 // A batch file's bytes, every line ended by CR LF, or why it cannot be written.
 struct BatchText {

@@ -133,6 +133,33 @@ INSTANTIATE_TEST_SUITE_P(
                                "Command line args are:\n\nearlier"}),
     [](const ::testing::TestParamInfo<ArgsCase>& row) { return row.param.name; });
 
+// A line break would put a command line of its own into the Run's batch file.
+class RunArgumentsWithALineBreak : public WindowTest,
+                                   public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RunArgumentsWithALineBreak, AreRefusedWithAMessageAndTheEarlierOnesKept) {
+    const QString answer = QString::fromUtf8(GetParam());
+    start();
+    m_dialogs.textAnswers = {QStringLiteral("earlier")};
+    menuItem("setCommandLineArgsClick")->trigger();
+    m_dialogs.shown.clear();
+    m_dialogs.textAnswers = {answer};
+    menuItem("setCommandLineArgsClick")->trigger();
+
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    const ShownDialog& refusal = m_dialogs.shown.back();
+    EXPECT_EQ(refusal.messageKind, MessageKind::Error);
+    EXPECT_TRUE(refusal.text.contains(answer)) << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.endsWith(QStringLiteral("The run arguments were not changed.")));
+    m_dialogs.shown.clear();
+    menuItem("showCommLineArgsMenu")->trigger();
+    EXPECT_EQ(m_dialogs.only().text, QStringLiteral("Command line args are:\n\nearlier"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, RunArgumentsWithALineBreak,
+                         ::testing::Values("10 20\ntouch PWNED", "10 20\rtouch PWNED",
+                                           "10 20\r\ntouch PWNED", "\n"));
+
 TEST_F(WindowTest, RunArgumentsAreUnsetAtStartAndSurviveNewAndOpen) {
     start();
     menuItem("showCommLineArgsMenu")->trigger();

@@ -2,6 +2,7 @@
 // Run, Console, Cross Ref, Help and Code Fragments: the batch files they
 // write, where the working directory is when they launch, and how they stop.
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 
 #include "windowfixture.h"
@@ -233,6 +234,84 @@ TEST_F(ToolCommands, CodeFragmentsGoesToTheIdeFolderAndOpensTheFragments) {
     m_window->FragmentsButtonClick();
     EXPECT_EQ(m_desktop.opened.size(), 1u);
     EXPECT_TRUE(m_dialogs.only().text.endsWith(QStringLiteral("Permission denied")));
+}
+
+// A folder whose name holds a line break: written into a batch line, the
+// text after the break would run as a command of its own.
+struct LineBreakCase {
+    const char* name;
+    const char* folder;
+    void (TTMainForm::*command)();
+};
+
+void PrintTo(const LineBreakCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class LineBreakInAFolder : public WindowTest, public ::testing::WithParamInterface<LineBreakCase> {
+protected:
+    // Nothing of the command happened: no file saved, backed up or written,
+    // no folder entered, nothing started; one message named the path.
+    void expectStoppedNamingThePath(const QString& program, const QString& namedPath) {
+        EXPECT_EQ(m_dialogs.only().messageKind, MessageKind::Error);
+        EXPECT_TRUE(m_dialogs.only().text.contains(namedPath))
+            << m_dialogs.only().text.toStdString();
+        EXPECT_EQ(readFile(program), QByteArray("print 1\r\n"));
+        EXPECT_TRUE(m_window->editWin()->isDocumentModified());
+        EXPECT_TRUE(m_desktop.opened.empty());
+        EXPECT_TRUE(m_desktop.directoryChanges.empty());
+        const QString folder = QFileInfo(program).path();
+        for (const char* name :
+             {"docomp.bat", "dorun-cross.bat", "dorun-zelpp.bat", "safeOriginal.zel"}) {
+            EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name)))) << name;
+            EXPECT_FALSE(QFile::exists(idePath(QString::fromLatin1(name)))) << name;
+        }
+    }
+};
+
+TEST_P(LineBreakInAFolder, OfTheProgramStopsTheCommandBeforeAnythingIsWritten) {
+    const LineBreakCase& c = GetParam();
+    const QString folder = QString::fromUtf8(c.folder);
+    ASSERT_TRUE(QDir(m_documents.path()).mkpath(folder));
+    const QString program = docPath(folder + QStringLiteral("/prog.zel"));
+    writeFile(program, "print 1\r\n");
+    start();
+    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    openDocument(program);
+    m_desktop.directoryChanges.clear();
+    typeText(QStringLiteral("typed"));
+    (m_window.get()->*c.command)();
+    expectStoppedNamingThePath(program, program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, LineBreakInAFolder,
+    ::testing::Values(
+        LineBreakCase{"RunLineFeed", "a\ntouch PWNED\nb", &TTMainForm::runButtonClick},
+        LineBreakCase{"RunCarriageReturn", "a\rtouch PWNED\rb", &TTMainForm::runButtonClick},
+        LineBreakCase{"RunCrLf", "a\r\ntouch PWNED\r\nb", &TTMainForm::runButtonClick},
+        LineBreakCase{"CrossRefLineFeed", "a\ntouch PWNED\nb", &TTMainForm::XrefSpellButtonClick},
+        LineBreakCase{"CrossRefCarriageReturn", "a\rtouch PWNED\rb",
+                      &TTMainForm::XrefSpellButtonClick},
+        LineBreakCase{"CrossRefCrLf", "a\r\ntouch PWNED\r\nb", &TTMainForm::XrefSpellButtonClick},
+        LineBreakCase{"ZelPpLineFeed", "a\ntouch PWNED\nb", &TTMainForm::newUnitppClick},
+        LineBreakCase{"ZelPpCrLf", "a\r\ntouch PWNED\r\nb", &TTMainForm::newUnitppClick}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(LineBreakInAFolder, OfTheIdeStopsZelPpBeforeAnythingIsWritten) {
+    const QString ideFolder = idePath(QStringLiteral("i\ntouch PWNED\nde"));
+    ASSERT_TRUE(QDir().mkpath(ideFolder));
+    m_desktop.current = ideFolder;
+    const QString program = docPath(QStringLiteral("prog.zel"));
+    writeFile(program, "print 1\r\n");
+    start();
+    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    openDocument(program);
+    m_desktop.directoryChanges.clear();
+    typeText(QStringLiteral("typed"));
+    m_window->newUnitppClick();
+    expectStoppedNamingThePath(program, QDir(ideFolder).filePath(QStringLiteral("zelpp.zel")));
+    EXPECT_FALSE(QFile::exists(QDir(ideFolder).filePath(QStringLiteral("dorun-zelpp.bat"))));
 }
 
 }  // namespace

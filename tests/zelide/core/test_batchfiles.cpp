@@ -114,8 +114,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:\\\u20AC\\zelmar.exe"},
         RefusalCase{"RunArgumentsTheCodePageCannotHold",
                     runBatch(q("C:\\zelmar.exe"), q("C:\\a.zel"), q("\u03A9"), toLatin1Only),
-                    "run arguments"}),
+                    "run arguments"},
+        // A line break would end the line, and what follows it would run.
+        RefusalCase{"LineFeedInTheProgram",
+                    runBatch(q("/opt/zelmar"), q("/a\ntouch PWNED\nb/p.zel"), QString(), utf8),
+                    "/a\ntouch PWNED\nb/p.zel"},
+        RefusalCase{"CarriageReturnInTheProgram",
+                    runBatch(q("/opt/zelmar"), q("/a\rtouch PWNED\rb/p.zel"), QString(), utf8),
+                    "/a\rtouch PWNED\rb/p.zel"},
+        RefusalCase{"CrLfInTheProgram",
+                    runBatch(q("/opt/zelmar"), q("/a\r\ntouch PWNED\r\nb/p.zel"), QString(), utf8),
+                    "/a\r\ntouch PWNED\r\nb/p.zel"},
+        RefusalCase{"LineFeedInTheInterpreterOfRun",
+                    runBatch(q("/o\npt/zelmar"), q("/p.zel"), QString(), utf8), "/o\npt/zelmar"},
+        RefusalCase{"CarriageReturnInTheInterpreterOfConsole",
+                    consoleBatch(q("/o\rpt/zelmar"), utf8), "/o\rpt/zelmar"},
+        RefusalCase{"CrLfInTheInterpreterOfConsole", consoleBatch(q("/o\r\npt/zelmar"), utf8),
+                    "/o\r\npt/zelmar"},
+        RefusalCase{"LineFeedInTheCrossRefProgram",
+                    crossRefBatch(q("/a\ntouch PWNED\nb/p.zel"), utf8), "touch PWNED"},
+        RefusalCase{"CarriageReturnInTheCrossRefProgram",
+                    crossRefBatch(q("/a\rtouch PWNED\rb/p.zel"), utf8), "touch PWNED"},
+        RefusalCase{"CrLfInTheCrossRefProgram",
+                    crossRefBatch(q("/a\r\ntouch PWNED\r\nb/p.zel"), utf8), "touch PWNED"},
+        RefusalCase{
+            "LineFeedInTheIdeFolder",
+            prettyPrinterBatch(q("/z/zelmar"), q("/i\nde"), q("/a.zel"), utf8, PathStyle::Posix),
+            "/i\nde/zelpp.zel"},
+        RefusalCase{
+            "CarriageReturnInTheIdeFolder",
+            prettyPrinterBatch(q("/z/zelmar"), q("/i\rde"), q("/a.zel"), utf8, PathStyle::Posix),
+            "/i\rde/zelpp.zel"},
+        RefusalCase{
+            "CrLfInThePrettyPrintedProgram",
+            prettyPrinterBatch(q("/z/zelmar"), q("/ide"), q("/a\r\nb.zel"), utf8, PathStyle::Posix),
+            "/a\r\nb.zel"},
+        RefusalCase{"LineFeedInTheRunArguments",
+                    runBatch(q("/opt/zelmar"), q("/p.zel"), q("10 20\ntouch PWNED"), utf8),
+                    "10 20\ntouch PWNED"},
+        RefusalCase{"CarriageReturnInTheRunArguments",
+                    runBatch(q("/opt/zelmar"), q("/p.zel"), q("10 20\rtouch PWNED"), utf8),
+                    "10 20\rtouch PWNED"},
+        RefusalCase{"CrLfInTheRunArguments",
+                    runBatch(q("/opt/zelmar"), q("/p.zel"), q("10 20\r\ntouch PWNED"), utf8),
+                    "10 20\r\ntouch PWNED"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct ArgumentsCase {
+    const char* name;
+    const char* arguments;
+    bool refused;
+};
+
+class RunArguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(RunArguments, AreRefusedOnlyForALineBreak) {
+    const ArgumentsCase& c = GetParam();
+    const QString problem = runArgumentsProblem(q(c.arguments));
+    EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+    if (c.refused) {
+        EXPECT_TRUE(problem.contains(q(c.arguments))) << problem.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RunArguments,
+                         ::testing::Values(ArgumentsCase{"Empty", "", false},
+                                           ArgumentsCase{"BlanksAndQuotes", " -v \"a b\" ", false},
+                                           ArgumentsCase{"Tab", "1\t2", false},
+                                           ArgumentsCase{"LineFeed", "1\n2", true},
+                                           ArgumentsCase{"CarriageReturn", "1\r2", true},
+                                           ArgumentsCase{"CrLf", "1\r\n2", true},
+                                           ArgumentsCase{"LineFeedAtTheEnd", "10 20\n", true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 #ifndef Q_OS_WIN
 TEST(BatchEncoding, IsUtf8AndRefusesTextThatIsNotUnicode) {
