@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/regularfile.h"
 #include "core/utf8text.h"
 #include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"
@@ -74,7 +75,7 @@ double processorSeconds() {
 
 DecodedDocument readAndDecode(const QString& path) {
     QByteArray bytes;
-    const QString error = readDocumentFile(path, bytes);
+    const QString error = readRegularFile(path, SourceEditor::kTextLimit, bytes);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path), qPrintable(error));
         std::exit(1);

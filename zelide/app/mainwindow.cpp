@@ -10,6 +10,7 @@
 
 #include "app/dialogs/findreplacedialog.h"
 #include "core/pathnames.h"
+#include "core/regularfile.h"
 #include "core/settingsfile.h"
 #include "core/windowplacement.h"
 #include "editor/editing/editorsearchtext.h"
@@ -63,6 +64,10 @@ QString currentSystemText(const QString& zelCompiler) {
            QStringLiteral("\r\n ");
 }
 
+QString textLimitText(qsizetype textLimit) {
+    return QStringLiteral("The editor holds at most %1 bytes of text.").arg(textLimit);
+}
+
 QString commandLineArgsText(const QString& commandLineArgs) {
     if (commandLineArgs.isEmpty()) {
         return QStringLiteral("Command line args are unset.");
@@ -85,6 +90,12 @@ TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
     OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
     addMenuKeys();
     createSearchDialogs();
+    connect(ui->editWin, &SourceEditor::textLimitReached, this, [this] {
+        m_dialogs.showMessage(MessageKind::Warning, APPNAME,
+                              textLimitText(ui->editWin->textLimit()) +
+                                  QStringLiteral("\r\nWhat would have made it longer was not put "
+                                                 "in."));
+    });
     FormCreate();
     // Keys typed as soon as the window appears go into the program.
     ui->editWin->setFocus();
@@ -271,17 +282,37 @@ void TTMainForm::openMenuItemClick() {
         return;
     }
     // A file that cannot be read changes nothing, the message list included.
-    QByteArray bytes;
-    const QString reason = readDocumentFile(*chosen, bytes);
-    if (!reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot read"), *chosen, reason);
+    DecodedDocument document;
+    if (!readDocument(*chosen, document)) {
         return;
     }
     ui->errorListBox->clear();
-    ui->editWin->loadDocument(decodeDocumentBytes(bytes));
+    ui->editWin->loadDocument(document);
     SetFileName(*chosen);
     ui->editWin->setFocus();
     ui->editWin->setDocumentModified(true);
+}
+
+// A document's file, decoded as the editor holds it, or the reason why not,
+// reported.
+bool TTMainForm::readDocument(const QString& path, DecodedDocument& document) {
+    QByteArray bytes;
+    QString reason = readRegularFile(path, ui->editWin->textLimit(), bytes);
+    if (reason.isEmpty()) {
+        try {
+            document = decodeDocumentBytes(bytes);
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("Not enough memory to read it");
+        }
+    }
+    if (reason.isEmpty() && !ui->editWin->canHold(document.editorBytes.size())) {
+        reason = textLimitText(ui->editWin->textLimit());
+    }
+    if (!reason.isEmpty()) {
+        showFailure(QStringLiteral("Cannot read"), path, reason);
+        return false;
+    }
+    return true;
 }
 
 void TTMainForm::saveMenuItemClick() {
@@ -367,12 +398,13 @@ void TTMainForm::loadSettings() {
     if (!QFileInfo::exists(settingsPath)) {
         return;
     }
-    ZelSettings settings;
-    const QString reason = readSettingsFile(settingsPath, settings);
+    QByteArray bytes;
+    const QString reason = readRegularFile(settingsPath, settingsFileSizeLimit, bytes);
     if (!reason.isEmpty()) {
         showFailure(QStringLiteral("Cannot read"), settingsPath, reason);
         return;
     }
+    const ZelSettings settings = parseSettings(bytes);
     zelCompiler = settings.zelCompiler;
     initialUserDir = settings.initialUserDir;
     OpenDialog.initialDir = initialUserDir;

@@ -126,6 +126,7 @@ private:
     void loadSettings();
     void saveSettings();
     bool holdsUnsavedWork() const;
+    bool readDocument(const QString& path, DecodedDocument& document);
     bool writeDocumentTo(const QString& path);
     std::optional<DocumentFormat> formatToWrite(const QString& path);
     void applyFontSize(int points);

@@ -8,6 +8,7 @@
 
 #include "app/mainwindow.h"
 #include "core/pathnames.h"
+#include "core/regularfile.h"
 #include "editor/sourceeditor.h"
 #include "platform/desktop.h"
 #include "ui_mainwindow.h"
@@ -65,12 +66,13 @@ bool TTMainForm::launchPrettyPrinter(ProgressSession& progress, const BatchText&
         !waited(progress, QStringLiteral("Wrote ") + batchFile, 500)) {
         return false;
     }
-    // An earlier run's result must never be taken for this one's.
-    QFile earlierResult(inFolderOf(fileNameWithPath, PRETTYPRINTERRESULTFILE));
-    if (earlierResult.exists() && !earlierResult.remove()) {
-        showFailure(QStringLiteral("Cannot remove"), earlierResult.fileName(),
-                    earlierResult.errorString());
-        return false;
+    // An earlier run's files must never be taken for this one's.
+    for (const char* name : {PRETTYPRINTERRESULTFILE, PRETTYPRINTERSTATUSFILE}) {
+        QFile earlier(inFolderOf(fileNameWithPath, name));
+        if (earlier.exists() && !earlier.remove()) {
+            showFailure(QStringLiteral("Cannot remove"), earlier.fileName(), earlier.errorString());
+            return false;
+        }
     }
     showMessage(QStringLiteral(
         "Zelpp starting. Click ok, then wait some time for \"Safe to continue\" popup"));
@@ -113,31 +115,34 @@ bool TTMainForm::awaitPrettyPrinter(ProgressSession& progress, const QString& ba
 
 bool TTMainForm::readPrettyPrinterStatus(ProgressSession& progress, PrettyPrinterStatus& status) {
     const QString statusFile = inFolderOf(fileNameWithPath, PRETTYPRINTERSTATUSFILE);
-    if (const QString reason = readStatusFile(statusFile, status); !reason.isEmpty()) {
+    QByteArray bytes;
+    if (const QString reason = readRegularFile(statusFile, statusFileSizeLimit, bytes);
+        !reason.isEmpty()) {
         showFailure(QStringLiteral("Cannot read"), statusFile, reason);
         return false;
     }
+    status = judgeStatus(bytes);
     return waited(progress, QStringLiteral("Read ") + statusFile, 500);
 }
 
 // The reformatted text replaces the editor's as one step that Undo takes
 // back; the document keeps its name and counts as modified.
 void TTMainForm::takePrettyPrinterResult(const PrettyPrinterStatus& status) {
+    const QString statusFile = inFolderOf(fileNameWithPath, PRETTYPRINTERSTATUSFILE);
     if (status.errorCount > 0) {
-        showMessage(QStringLiteral("Not reformatted: \r\n") + status.allMessage);
+        showMessage(QStringLiteral("Not reformatted: \r\n") +
+                    statusLinesToShow(status, statusFile));
         return;
     }
-    const QString result = inFolderOf(fileNameWithPath, PRETTYPRINTERRESULTFILE);
-    QByteArray bytes;
-    if (const QString reason = readDocumentFile(result, bytes); !reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot read"), result, reason);
+    DecodedDocument result;
+    if (!readDocument(inFolderOf(fileNameWithPath, PRETTYPRINTERRESULTFILE), result)) {
         return;
     }
-    ui->editWin->replaceWholeText(decodeDocumentBytes(bytes).editorBytes);
+    ui->editWin->replaceWholeText(result.editorBytes);
     ui->editWin->setFocus();
     ui->editWin->setDocumentModified(true);
     if (status.warnCount > 0) {
-        showMessage(QStringLiteral("Non-fatal: \r\n") + status.allMessage);
+        showMessage(QStringLiteral("Non-fatal: \r\n") + statusLinesToShow(status, statusFile));
     }
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/documentfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -149,24 +147,6 @@ DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes) {
 
 bool encodingHolds(const DocumentFormat& format, QByteArrayView editorBytes) {
     return format.utf8 || forEachLatin1Piece(editorBytes, [](QByteArrayView) { return true; });
-}
-
-QString readDocumentFile(const QString& path, QByteArray& bytes) {
-    const QFileInfo info(path);
-    // Opening a FIFO waits for a writer, and reading a device may never end.
-    if (info.exists() && !info.isFile()) {
-        return QStringLiteral("Not a regular file");
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return file.errorString();
-    }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return file.errorString();
-    }
-    bytes = std::move(content);
-    return {};
 }
 
 QString writeDocumentFile(const QString& path, QByteArrayView editorBytes,

@@ -34,12 +34,10 @@ DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes);
 // True when the format's encoding can hold every character of the editor's text.
 bool encodingHolds(const DocumentFormat& format, QByteArrayView editorBytes);
 
-// Reading and writing return an empty text on success, otherwise the
-// system's reason. Only regular files are read.
-QString readDocumentFile(const QString& path, QByteArray& bytes);
 // Writes the editor's text as `format` says (the inverse of
 // decodeDocumentBytes), without a second copy of a large text; a character
 // the encoding cannot hold is never replaced by another: nothing is written.
 // Replaces the file atomically: on failure the previous file stays as it was.
+// Empty on success, otherwise the system's reason.
 QString writeDocumentFile(const QString& path, QByteArrayView editorBytes,
                           const DocumentFormat& format);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/prettyprinterstatus.h"
 
-#include <QFile>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -41,15 +42,31 @@ PrettyPrinterStatus judgeStatus(const QByteArray& statusBytes) {
     return status;
 }
 
-QString readStatusFile(const QString& path, PrettyPrinterStatus& status) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return file.errorString();
+QString statusLinesToShow(const PrettyPrinterStatus& status, const QString& statusFile) {
+    const QString lineEnd = QStringLiteral("\r\n");
+    QStringList lines = status.allMessage.split(lineEnd);
+    lines.removeLast();  // after the last line end
+    const qsizetype hidden = std::max<qsizetype>(0, lines.size() - shownStatusLines);
+    bool shortened = false;
+    QString shown;
+    for (qsizetype at = 0; at < lines.size() - hidden; ++at) {
+        const QString& line = lines[at];
+        shortened = shortened || line.size() > shownStatusColumns;
+        shown +=
+            line.size() > shownStatusColumns ? line.left(shownStatusColumns) + u'\u2026' : line;
+        shown += lineEnd;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return file.errorString();
+    if (hidden > 0) {
+        return shown +
+               QStringLiteral("(%1 more lines: all of them are in %2)")
+                   .arg(hidden)
+                   .arg(statusFile) +
+               lineEnd;
     }
-    status = judgeStatus(bytes);
-    return {};
+    if (shortened) {
+        return shown +
+               QStringLiteral("(long lines are cut short: all of them are in %1)").arg(statusFile) +
+               lineEnd;
+    }
+    return shown;
 }

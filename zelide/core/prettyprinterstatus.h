@@ -11,6 +11,8 @@
 inline constexpr char PRETTYPRINTERSTATUSFILE[] = "zelpp-status.txt";
 inline constexpr char PRETTYPRINTERRESULTFILE[] = "zelpp-result.zel";
 inline constexpr char PRETTYPRINTERBACKUPFILE[] = "safeOriginal.zel";
+// Messages for a person to read; more than this is not the script's status.
+inline constexpr qint64 statusFileSizeLimit = 4 << 20;
 
 struct PrettyPrinterStatus {
     QString allMessage;  // every line, each followed by CR LF
@@ -22,5 +24,12 @@ struct PrettyPrinterStatus {
 // a line. The script's text is UTF-8, or else read as Latin-1.
 PrettyPrinterStatus judgeStatus(const QByteArray& statusBytes);
 
-// Empty on success, otherwise the system's reason.
-QString readStatusFile(const QString& path, PrettyPrinterStatus& status);
+// How much of the status a message box shows, so that it stays smaller than
+// any screen: this many lines, each at most this many characters.
+inline constexpr int shownStatusLines = 20;
+inline constexpr int shownStatusColumns = 200;
+
+// The status lines as a message shows them: all of them, each followed by CR
+// LF, when they fit; otherwise the first ones, and a last line that says how
+// many more there are and that `statusFile` holds them all.
+QString statusLinesToShow(const PrettyPrinterStatus& status, const QString& statusFile);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settingsfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include "core/replacedfile.h"
@@ -59,19 +58,6 @@ ZelSettings parseSettings(const QByteArray& bytes) {
 
 QByteArray settingsBytes(const QString& zelCompiler) {
     return zelCompiler.toUtf8() + "\r\n";
-}
-
-QString readSettingsFile(const QString& path, ZelSettings& settings) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return file.errorString();
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return file.errorString();
-    }
-    settings = parseSettings(bytes);
-    return {};
 }
 
 QString writeSettingsFile(const QString& path, const QString& zelCompiler) {

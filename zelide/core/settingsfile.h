@@ -9,6 +9,8 @@
 #include <QString>
 
 inline constexpr char SETTINGSFILENAME[] = "zel.ini";
+// Two paths; a file of more is no settings file of the IDE's.
+inline constexpr qint64 settingsFileSizeLimit = 1 << 20;
 
 struct ZelSettings {
     QString zelCompiler;     // empty: no interpreter chosen
@@ -22,7 +24,6 @@ ZelSettings parseSettings(const QByteArray& bytes);
 // What the IDE writes: the interpreter's path as the only line, ended by CR LF.
 QByteArray settingsBytes(const QString& zelCompiler);
 
-// Both return an empty text on success, otherwise the system's reason.
-QString readSettingsFile(const QString& path, ZelSettings& settings);
-// Replaces the file atomically: on failure the previous file stays as it was.
+// Empty on success, otherwise the system's reason. Replaces the file
+// atomically: on failure the previous file stays as it was.
 QString writeSettingsFile(const QString& path, const QString& zelCompiler);

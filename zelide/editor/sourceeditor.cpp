@@ -2,11 +2,14 @@
 #include "editor/sourceeditor.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <numeric>
 
 #include "editor/editoraccessible.h"
 #include "editor/editorengine.h"
@@ -27,8 +30,9 @@ const QColor kRightMarginColour(192, 192, 192);
 // redoing a replace-all: the engine's accessibility code counts characters
 // from the start of the text for each notification of a done insertion or
 // deletion, which makes every edit cost time in proportion to the text.
-constexpr long kModificationEvents =
-    Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
+// The check before an insertion keeps the text within the limit.
+constexpr long kModificationEvents = Sci::SC_MOD_INSERTCHECK | Sci::SC_MOD_BEFOREINSERT |
+                                     Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
 
 int engineLineEnds(LineEndStyle style) {
     switch (style) {
@@ -91,7 +95,9 @@ SourceEditor::SourceEditor(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int, int, int, int,
                    int token) {
-                if (type & SC_MOD_CONTAINER) {
+                if (type & SC_MOD_INSERTCHECK) {
+                    checkInsertion(length);
+                } else if (type & SC_MOD_CONTAINER) {
                     noteReplaceUndoOrRedo(type, token);
                 } else {
                     onEngineModification(position, type, text, length);
@@ -182,7 +188,10 @@ void SourceEditor::applyTextFont() {
     QWidget::setFont(m_textFont);
 }
 
-void SourceEditor::loadDocument(const DecodedDocument& document) {
+bool SourceEditor::loadDocument(const DecodedDocument& document) {
+    if (!canHold(document.editorBytes.size())) {
+        return false;
+    }
     m_loading = true;
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
     sendToEngine(*this, SCI_CLEARALL);
@@ -191,7 +200,7 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     // Room for edits up front: growing a large text later copies all of it
     // while the old copy still exists.
     const qsizetype size = document.editorBytes.size();
-    sendToEngine(*this, SCI_ALLOCATE, static_cast<long>(size + size / 16));
+    sendToEngine(*this, SCI_ALLOCATE, static_cast<long>(std::min(size + size / 16, kTextLimit)));
     sendTextToEngine(*this, SCI_APPENDTEXT, size, document.editorBytes.constData());
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
     sendToEngine(*this, SCI_EMPTYUNDOBUFFER);
@@ -205,6 +214,7 @@ void SourceEditor::loadDocument(const DecodedDocument& document) {
     m_wordHighlight.switchOff();
     m_textChanged = true;
     completeChange();
+    return true;
 }
 
 QByteArray SourceEditor::editorBytes() const {
@@ -232,6 +242,10 @@ void SourceEditor::clearDocument() {
 
 void SourceEditor::replaceWholeText(const QByteArray& utf8Text) {
     completeChange();
+    if (!canHold(utf8Text.size())) {
+        refuseGrowth();
+        return;
+    }
     sendToEngine(*this, SCI_BEGINUNDOACTION);
     sendToEngine(*this, SCI_TARGETWHOLEDOCUMENT);
     sendTextToEngine(*this, SCI_REPLACETARGET, utf8Text.size(), utf8Text.constData());
@@ -243,6 +257,14 @@ long SourceEditor::replaceRanges(const std::vector<ByteRange>& ranges, QByteArra
                                  bool joinLastStep) {
     completeChange();
     if (isReadOnly() || ranges.empty()) {
+        return 0;
+    }
+    const qsizetype removed = std::accumulate(
+        ranges.begin(), ranges.end(), qsizetype{0},
+        [](qsizetype sum, const ByteRange& range) { return sum + range.end - range.start; });
+    const auto added = static_cast<qsizetype>(ranges.size()) * replacement.size();
+    if (!canHold(editorText().size() - removed + added)) {
+        refuseGrowth();
         return 0;
     }
     Replacements replacements(editorText(), ranges, replacement);
@@ -327,6 +349,35 @@ void SourceEditor::redo() {
         m_undoLimit.recordRedo();
     }
     completeChange();
+}
+
+void SourceEditor::paste() {
+    if (fitsInPlaceOfSelection(QApplication::clipboard()->text().toUtf8().size())) {
+        QsciScintilla::paste();
+    }
+}
+
+// The last word on every insertion, however it came: typed, dropped, pasted
+// in columns. An insertion that would outgrow the limit becomes none.
+void SourceEditor::checkInsertion(int length) {
+    if (!canHold(sendToEngine(*this, SCI_GETLENGTH) + length)) {
+        sendTextToEngine(*this, SCI_CHANGEINSERTION, 0, "");
+        refuseGrowth();
+    }
+}
+
+bool SourceEditor::fitsInPlaceOfSelection(qsizetype insertedBytes) {
+    const long selected =
+        sendToEngine(*this, SCI_GETSELECTIONEND) - sendToEngine(*this, SCI_GETSELECTIONSTART);
+    if (canHold(sendToEngine(*this, SCI_GETLENGTH) - selected + insertedBytes)) {
+        return true;
+    }
+    refuseGrowth();
+    return false;
+}
+
+void SourceEditor::refuseGrowth() {
+    QTimer::singleShot(0, this, &SourceEditor::textLimitReached);
 }
 
 void SourceEditor::onEngineModification(int position, int type, const char* text, int length) {
@@ -573,6 +624,10 @@ void SourceEditor::runCommand(const KeyBinding& binding) {
 }
 
 void SourceEditor::runEngineCommand(int message) {
+    if (message == SCI_PASTE) {
+        paste();
+        return;
+    }
     sendToEngine(*this, static_cast<unsigned int>(message));
 }
 

@@ -6,6 +6,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <limits>
+
 #include "core/documentfile.h"
 #include "editor/display/caretblink.h"
 #include "editor/display/changemarks.h"
@@ -26,11 +28,22 @@ public:
     static constexpr int kRightMarginColumn = 80;
     static constexpr int kTabWidth = 4;
 
+    // The most text the engine addresses correctly, in bytes of UTF-8: its
+    // line index keeps positions in 32 bits, and on Windows its messages pass
+    // them as long.
+    static constexpr qsizetype kTextLimit = std::numeric_limits<int>::max();
+
     explicit SourceEditor(QWidget* parent = nullptr);
 
+    qsizetype textLimit() const { return m_textLimit; }
+    // A smaller limit, so that the limit can be tried without gigabytes.
+    void setTextLimit(qsizetype bytes) { m_textLimit = bytes; }
+    bool canHold(qsizetype bytes) const { return bytes <= m_textLimit; }
+
     // Replaces the whole text with a document; undo history and change marks
-    // are emptied and the document is not modified.
-    void loadDocument(const DecodedDocument& document);
+    // are emptied and the document is not modified. False, with nothing
+    // changed, for a text beyond the limit.
+    bool loadDocument(const DecodedDocument& document);
     // The text in UTF-8 (NUL bytes included), without the BOM.
     QByteArray editorBytes() const;
     // The same without a copy; valid until the text changes.
@@ -70,12 +83,17 @@ public:
     // Undo stops after kUndoLimit steps in a row.
     void undo() override;
     void redo() override;
+    // Refused, changing nothing, when the text would outgrow the limit.
+    void paste() override;
 
 signals:
     // Every change of the text (textChanged() is not sent: see the source),
     // once the editor's command that made it is done; a change made through
     // the engine's messages is reported when control is back in the event loop.
     void documentChanged();
+    // An edit would have made the text longer than the limit, and was not
+    // made; sent once control is back in the event loop.
+    void textLimitReached();
 
 protected:
     bool event(QEvent* event) override;
@@ -96,6 +114,9 @@ private:
     void configureText();
     void configureBehaviour();
     void onEngineModification(int position, int type, const char* text, int length);
+    void checkInsertion(int length);
+    bool fitsInPlaceOfSelection(qsizetype insertedBytes);
+    void refuseGrowth();
     void noteReplaceUndoOrRedo(int type, int token);
     void performReplacements(const Replacements& replacements, ReplaceDirection direction);
     void scheduleChangeCompletion();
@@ -132,6 +153,7 @@ private:
     EditorUndoLimit m_undoLimit{kUndoLimit};
     ReplaceHistory m_replaceHistory;
     SelectionMode m_selectionMode = SelectionMode::Normal;
+    qsizetype m_textLimit = kTextLimit;
     bool m_markedModified = false;
     bool m_loading = false;
     bool m_textChanged = false;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/documentfile.h"
+#include "core/regularfile.h"
 #include "document_cases.h"
 #include "windowfixture.h"
 
@@ -764,8 +765,8 @@ TEST_P(OpenUnreadable, ShowsTheReasonAndChangesNothing) {
 
     const bool missing = GetParam().kind == Unreadable::Missing;
     QByteArray unused;
-    const QString reason =
-        missing ? readDocumentFile(path, unused) : QStringLiteral("Not a regular file");
+    const QString reason = missing ? readRegularFile(path, SourceEditor::kTextLimit, unused)
+                                   : QStringLiteral("Not a regular file");
 #ifndef _WIN32
     EXPECT_FALSE(watchdog.stop()) << "Open waited for a writer";
 #endif
@@ -790,6 +791,69 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenUnreadable,
                          [](const ::testing::TestParamInfo<UnreadableCase>& row) {
                              return row.param.name;
                          });
+
+// Beyond what the editor holds, with a limit of ten bytes in place of the
+// engine's 2 GiB.
+struct BeyondLimitCase {
+    const char* name;
+    QByteArray fileBytes;
+    const char* reason;  // empty: opened
+};
+
+void PrintTo(const BeyondLimitCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class OpenBeyondTheLimit : public WindowTest,
+                           public ::testing::WithParamInterface<BeyondLimitCase> {};
+
+TEST_P(OpenBeyondTheLimit, IsRefusedWithTheReasonAndChangesNothing) {
+    const BeyondLimitCase& c = GetParam();
+    start();
+    m_window->editWin()->setTextLimit(10);
+    const QString current = docPath(QStringLiteral("demo.zel"));
+    writeFile(current, savedText);
+    openDocument(current);
+    const QString large = docPath(QStringLiteral("large.zel"));
+    writeFile(large, c.fileBytes);
+    m_dialogs.questionAnswers = {answerNo};
+    m_dialogs.fileAnswers = {large};
+    menuItem("openMenuItem")->trigger();
+    if (*c.reason == '\0') {
+        EXPECT_EQ(m_window->fileNameWithPath, large);
+        EXPECT_EQ(editorText(), c.fileBytes);
+        return;
+    }
+    EXPECT_EQ(m_dialogs.shown.back().text,
+              QStringLiteral("Cannot read \"%1\":\r\n%2").arg(large, QString::fromUtf8(c.reason)));
+    EXPECT_EQ(editorText(), savedText);
+    EXPECT_EQ(m_window->fileNameWithPath, current);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenBeyondTheLimit,
+    ::testing::Values(BeyondLimitCase{"AtTheLimit", "0123456789", ""},
+                      BeyondLimitCase{"OneByteBeyond", "0123456789a",
+                                      "The file holds more than 10 bytes, the most that is read "
+                                      "of it"},
+                      // Each Latin-1 byte beyond ASCII is two bytes of UTF-8 in the editor.
+                      BeyondLimitCase{"Latin1BeyondOnceDecoded", "caf\xE9 \xE9t\xE9",
+                                      "The editor holds at most 10 bytes of text."}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(WindowTest, APasteBeyondTheLimitIsRefusedWithAMessage) {
+    start();
+    m_window->editWin()->setTextLimit(10);
+    typeText(QStringLiteral("12345678"));
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    menuItem("pasteMenuItem")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editorText(), QByteArray("12345678"));
+    const ShownDialog message = m_dialogs.only();
+    EXPECT_EQ(message.messageKind, MessageKind::Warning);
+    EXPECT_EQ(message.text, QStringLiteral("The editor holds at most 10 bytes of text.\r\n"
+                                           "What would have made it longer was not put in."));
+}
 
 class RoundTrip : public WindowTest, public ::testing::WithParamInterface<QByteArray> {};
 

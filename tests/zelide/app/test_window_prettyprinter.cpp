@@ -6,6 +6,10 @@
 
 #include "windowfixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class PrettyPrinter : public WindowTest {
@@ -228,6 +232,91 @@ TEST_F(PrettyPrinter, AMissingStatusFileStopsWithTheReason) {
     EXPECT_TRUE(messages().back().startsWith(QStringLiteral("Cannot read \"") +
                                              docPath(QStringLiteral("zelpp-status.txt"))));
     EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
+}
+
+TEST_F(PrettyPrinter, AnEarlierStatusIsRemovedSoOnlyThisRunsStatusDecides) {
+    startWithProgram();
+    writeFile(docPath(QStringLiteral("zelpp-status.txt")), "Error: from an earlier run\r\n");
+    bool earlierStatusThereAtTheLaunch = true;
+    m_dialogs.onWait = [&](const ShownDialog& wait, const std::function<bool()>& ready) {
+        if (wait.polled) {
+            earlierStatusThereAtTheLaunch =
+                QFile::exists(docPath(QStringLiteral("zelpp-status.txt")));
+            writeFile(docPath(QStringLiteral("zelpp-result.zel")), "formatted\r\n");
+        }
+        return ready && ready() ? WaitEnd::Ready : WaitEnd::Elapsed;
+    };
+    m_window->newUnitppClick();
+    EXPECT_FALSE(earlierStatusThereAtTheLaunch);
+    EXPECT_TRUE(messages().back().startsWith(QStringLiteral("Cannot read \"") +
+                                             docPath(QStringLiteral("zelpp-status.txt"))));
+    EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
+}
+
+// Only a regular file is read: a FIFO would hold the window in open(), a
+// device without end would fill its memory.
+struct StrangeFileCase {
+    const char* name;
+    const char* file;  // made a FIFO or a link to a device by the script
+    bool fifo;
+};
+
+void PrintTo(const StrangeFileCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class PrettyPrinterStrangeFiles : public PrettyPrinter,
+                                  public ::testing::WithParamInterface<StrangeFileCase> {};
+
+TEST_P(PrettyPrinterStrangeFiles, AreRefusedAtOnceAndNothingIsLoaded) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no FIFOs or device links in a Windows folder";
+#else
+    const StrangeFileCase& c = GetParam();
+    startWithProgram();
+    const QString strange = docPath(QString::fromLatin1(c.file));
+    m_dialogs.onWait = [&](const ShownDialog& wait, const std::function<bool()>& ready) {
+        if (wait.polled) {
+            writeFile(docPath(QStringLiteral("zelpp-result.zel")), "formatted\r\n");
+            writeFile(docPath(QStringLiteral("zelpp-status.txt")), "");
+            QFile::remove(strange);
+            if (c.fifo) {
+                EXPECT_EQ(mkfifo(QFile::encodeName(strange).constData(), 0600), 0);
+            } else {
+                EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), strange));
+            }
+        }
+        return ready && ready() ? WaitEnd::Ready : WaitEnd::Elapsed;
+    };
+    m_window->newUnitppClick();
+    EXPECT_EQ(messages().back(),
+              QStringLiteral("Cannot read \"%1\":\r\nNot a regular file").arg(strange));
+    EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrettyPrinterStrangeFiles,
+    ::testing::Values(StrangeFileCase{"StatusAFifo", "zelpp-status.txt", true},
+                      StrangeFileCase{"StatusALinkToZeros", "zelpp-status.txt", false},
+                      StrangeFileCase{"ResultAFifo", "zelpp-result.zel", true},
+                      StrangeFileCase{"ResultALinkToZeros", "zelpp-result.zel", false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PrettyPrinter, AStatusOfThousandsOfLinesShowsTheFirstOnesAndWhereTheRestAre) {
+    startWithProgram();
+    QByteArray status = "Error: first\r\n";
+    for (int line = 2; line <= 200000; ++line) {
+        status += "Error: line " + QByteArray::number(line) + "\r\n";
+    }
+    scriptWritesAt(0, "formatted\r\n", status);
+    m_window->newUnitppClick();
+    const QString shown = messages().back();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Not reformatted: \r\nError: first\r\n")));
+    EXPECT_EQ(shown.count(QStringLiteral("\r\n")), 1 + shownStatusLines + 1);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("(%1 more lines: all of them are in %2)\r\n")
+                                   .arg(200000 - shownStatusLines)
+                                   .arg(docPath(QStringLiteral("zelpp-status.txt")))));
 }
 
 TEST_F(PrettyPrinter, TheBatchFileGoesWhereTheLastCommandLeftTheWorkingDirectory) {

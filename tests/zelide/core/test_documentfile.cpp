@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/documentfile.h"
+#include "core/regularfile.h"
 #include "document_cases.h"
 
 #ifndef _WIN32
@@ -17,6 +18,8 @@
 #endif
 
 namespace {
+
+constexpr qint64 kAnySize = 1 << 30;
 
 class DocumentDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -97,11 +100,11 @@ TEST_F(DocumentFiles, EveryKindOfFileComesBackByteForByte) {
         const QString copy = path(QStringLiteral("copy.zel"));
         writeRaw(source, decodeCase.fileBytes);
         QByteArray read;
-        ASSERT_EQ(readDocumentFile(source, read), QString());
+        ASSERT_EQ(readRegularFile(source, kAnySize, read), QString());
         const DecodedDocument document = decodeDocumentBytes(read);
         ASSERT_EQ(writeDocumentFile(copy, document.editorBytes, document.format), QString());
         QByteArray written;
-        ASSERT_EQ(readDocumentFile(copy, written), QString());
+        ASSERT_EQ(readRegularFile(copy, kAnySize, written), QString());
         EXPECT_EQ(written, decodeCase.fileBytes);
     }
 }
@@ -116,7 +119,7 @@ TEST_F(DocumentFiles, Latin1DocumentsAreWrittenAsLatin1) {
     text = text.repeated(1000);
     ASSERT_EQ(writeDocumentFile(target, text, format), QString());
     QByteArray bytes;
-    ASSERT_EQ(readDocumentFile(target, bytes), QString());
+    ASSERT_EQ(readRegularFile(target, kAnySize, bytes), QString());
     EXPECT_EQ(bytes, everyByte().repeated(1000));
 }
 
@@ -129,7 +132,7 @@ TEST_F(DocumentFiles, ALatin1WriteRefusesCharactersLatin1CannotHold) {
          {QByteArray("caf\xC3\xA9 \xE2\x82\xAC"), QByteArray(100000, 'a') + "\xF0\x9D\x84\x9E"}) {
         EXPECT_FALSE(writeDocumentFile(target, text, format).isEmpty());
         QByteArray bytes;
-        ASSERT_EQ(readDocumentFile(target, bytes), QString());
+        ASSERT_EQ(readRegularFile(target, kAnySize, bytes), QString());
         EXPECT_EQ(bytes, "old content");
         EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"latin.zel"});
     }
@@ -140,22 +143,8 @@ TEST_F(DocumentFiles, WriteReplacesWholeContent) {
     writeRaw(target, "a much longer old content\n");
     ASSERT_EQ(writeDocumentFile(target, "new\n", newDocumentFormat()), QString());
     QByteArray bytes;
-    ASSERT_EQ(readDocumentFile(target, bytes), QString());
+    ASSERT_EQ(readRegularFile(target, kAnySize, bytes), QString());
     EXPECT_EQ(bytes, "new\n");
-}
-
-TEST_F(DocumentFiles, ReadErrorsGiveTheSystemsReasonAndLeaveBytesAlone) {
-    writeRaw(path(QStringLiteral("plain")), "x");
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder.zel")));
-    const QString cases[] = {path(QStringLiteral("missing.zel")),
-                             path(QStringLiteral("folder.zel")),
-                             path(QStringLiteral("plain/inside.zel"))};
-    for (const QString& unreadable : cases) {
-        SCOPED_TRACE(unreadable.toStdString());
-        QByteArray bytes("untouched");
-        EXPECT_FALSE(readDocumentFile(unreadable, bytes).isEmpty());
-        EXPECT_EQ(bytes, "untouched");
-    }
 }
 
 TEST_F(DocumentFiles, FailedWriteReportsReasonAndKeepsOldFile) {
@@ -172,22 +161,8 @@ TEST_F(DocumentFiles, FailedWriteReportsReasonAndKeepsOldFile) {
         writeDocumentFile(parentFile + QStringLiteral("/prog.zel"), "text", newDocumentFormat())
             .isEmpty());
     QByteArray bytes;
-    ASSERT_EQ(readDocumentFile(parentFile, bytes), QString());
+    ASSERT_EQ(readRegularFile(parentFile, kAnySize, bytes), QString());
     EXPECT_EQ(bytes, "old content");
-}
-
-TEST_F(DocumentFiles, OnlyRegularFilesAreRead) {
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder.zel")));
-    QStringList notFiles{path(QStringLiteral("folder.zel"))};
-#ifndef _WIN32
-    notFiles << QStringLiteral("/dev/null");  // FIFOs: see the window's Open
-#endif
-    for (const QString& notFile : notFiles) {
-        SCOPED_TRACE(notFile.toStdString());
-        QByteArray bytes("untouched");
-        EXPECT_EQ(readDocumentFile(notFile, bytes), QStringLiteral("Not a regular file"));
-        EXPECT_EQ(bytes, "untouched");
-    }
 }
 
 #ifndef _WIN32
@@ -231,7 +206,7 @@ TEST_F(DocumentFiles, AWriteTheSystemRefusesGivesItsReasonAndKeepsTheOldFile) {
         }
         EXPECT_EQ(reason, expectedReason);
         QByteArray bytes;
-        ASSERT_EQ(readDocumentFile(target, bytes), QString());
+        ASSERT_EQ(readRegularFile(target, kAnySize, bytes), QString());
         EXPECT_EQ(bytes, "old content");
         EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"prog.zel"});
     }
@@ -256,7 +231,7 @@ TEST_F(DocumentFiles, FailedWriteInReadOnlyFolderKeepsOldFile) {
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QByteArray bytes;
-    ASSERT_EQ(readDocumentFile(target, bytes), QString());
+    ASSERT_EQ(readRegularFile(target, kAnySize, bytes), QString());
     EXPECT_EQ(bytes, "old content");
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "core/prettyprinterstatus.h"
 #include "qtprinting.h"
 
@@ -44,18 +42,49 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Utf8Text", "Error: \xE6\x97\xA5\n", "Error: \u65E5\r\n", 1, 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST(StatusFile, IsReadWhole) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QString::fromLatin1(PRETTYPRINTERSTATUSFILE));
-    PrettyPrinterStatus status;
-    EXPECT_FALSE(readStatusFile(path, status).isEmpty()) << "a missing file gives its reason";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Warning one\nsecond\n");
-    file.close();
-    EXPECT_EQ(readStatusFile(path, status), QString());
-    EXPECT_EQ(status.allMessage, QStringLiteral("Warning one\r\nsecond\r\n"));
-    EXPECT_EQ(status.warnCount, 1);
+// Lines "1" to "count", each followed by CR LF.
+QString numberedLines(int count, int from = 1) {
+    QString lines;
+    for (int line = from; line < from + count; ++line) {
+        lines += QString::number(line) + QStringLiteral("\r\n");
+    }
+    return lines;
 }
+
+struct ShownCase {
+    const char* name;
+    QString allMessage;
+    QString shown;
+};
+
+class StatusLinesShown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(StatusLinesShown, AreAllOfThemOrTheFirstOnesWithWhereTheRestAre) {
+    const ShownCase& c = GetParam();
+    PrettyPrinterStatus status;
+    status.allMessage = c.allMessage;
+    EXPECT_EQ(statusLinesToShow(status, QStringLiteral("/p/zelpp-status.txt")), c.shown);
+}
+
+const QString longLine = QString(shownStatusColumns, u'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, StatusLinesShown,
+    ::testing::Values(
+        ShownCase{"None", QString(), QString()},
+        ShownCase{"AsManyAsFit", numberedLines(shownStatusLines), numberedLines(shownStatusLines)},
+        ShownCase{"OneMore", numberedLines(shownStatusLines + 1),
+                  numberedLines(shownStatusLines) +
+                      QStringLiteral("(1 more lines: all of them are in /p/zelpp-status.txt)\r\n")},
+        ShownCase{"Thousands", numberedLines(200000),
+                  numberedLines(shownStatusLines) +
+                      QStringLiteral("(199980 more lines: all of them are in "
+                                     "/p/zelpp-status.txt)\r\n")},
+        ShownCase{"ALineThatFits", longLine + QStringLiteral("\r\n"),
+                  longLine + QStringLiteral("\r\n")},
+        ShownCase{"ALineTooLong", longLine + QStringLiteral("bc\r\nWarning\r\n"),
+                  longLine + QStringLiteral("\u2026\r\nWarning\r\n(long lines are cut short: "
+                                            "all of them are in /p/zelpp-status.txt)\r\n")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

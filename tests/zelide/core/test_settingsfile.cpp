@@ -79,29 +79,17 @@ TEST_F(SettingsFileTest, WriteReplacesTheWholeFileWithOneLine) {
     EXPECT_EQ(writeSettingsFile(ini, QStringLiteral("/opt/zelmar")), QString());
     EXPECT_EQ(contentOf(ini), QByteArray("/opt/zelmar\r\n"));
 
-    ZelSettings settings;
-    EXPECT_EQ(readSettingsFile(ini, settings), QString());
+    const ZelSettings settings = parseSettings(contentOf(ini));
     EXPECT_EQ(settings.zelCompiler, QStringLiteral("/opt/zelmar"));
     EXPECT_EQ(settings.initialUserDir, QString());
 }
 
-TEST_F(SettingsFileTest, FailuresGiveTheSystemsReasonAndChangeNothing) {
-    // A folder stands in the file's place: neither reading nor replacing it
-    // works, also for root.
+TEST_F(SettingsFileTest, AFailedWriteGivesTheSystemsReasonAndChangesNothing) {
+    // A folder stands in the file's place: replacing it fails, also for root.
     const QString ini = path(QStringLiteral("zel.ini"));
     ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("zel.ini/kept")));
-
-    ZelSettings settings{QStringLiteral("before"), QStringLiteral("dir")};
-    EXPECT_NE(readSettingsFile(ini, settings), QString());
-    EXPECT_EQ(settings.zelCompiler, QStringLiteral("before"));
-
     EXPECT_NE(writeSettingsFile(ini, QStringLiteral("/opt/zelmar")), QString());
     EXPECT_TRUE(QFileInfo(ini + QStringLiteral("/kept")).isDir());
-}
-
-TEST_F(SettingsFileTest, ReadingAMissingFileFails) {
-    ZelSettings settings;
-    EXPECT_NE(readSettingsFile(path(QStringLiteral("none.ini")), settings), QString());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,10 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
+#include <limits>
 
+#include "core/regularfile.h"
 #include "document_cases.h"
 #include "editor/display/editorgutter.h"
 #include "editor/editoraccessible.h"
+#include "editor/editorengine.h"
 #include "editor/sourceeditor.h"
 
 namespace {
@@ -68,13 +73,13 @@ TEST_F(SourceEditorTest, EveryKindOfFileRoundTripsThroughTheEditor) {
         const QString target = folder.filePath(QStringLiteral("out.zel"));
         ASSERT_EQ(writeDocumentFile(source, decodeCase.fileBytes, newDocumentFormat()), QString());
         QByteArray read;
-        ASSERT_EQ(readDocumentFile(source, read), QString());
+        ASSERT_EQ(readRegularFile(source, SourceEditor::kTextLimit, read), QString());
         m_editor.loadDocument(decodeDocumentBytes(read));
         EXPECT_EQ(send(Sci::SCI_GETCODEPAGE), Sci::SC_CP_UTF8);
         ASSERT_EQ(writeDocumentFile(target, m_editor.editorText(), m_editor.documentFormat()),
                   QString());
         QByteArray written;
-        ASSERT_EQ(readDocumentFile(target, written), QString());
+        ASSERT_EQ(readRegularFile(target, SourceEditor::kTextLimit, written), QString());
         EXPECT_EQ(written, decodeCase.fileBytes);
     }
 }
@@ -298,6 +303,95 @@ TEST_F(SourceEditorTest, ReplaceWholeTextIsOneUndoableStep) {
     EXPECT_TRUE(m_editor.isDocumentModified());
     m_editor.undo();
     EXPECT_EQ(m_editor.editorBytes(), "old\ntext\n");
+}
+
+// The engine addresses a text below 2 GiB correctly; tried here with a limit
+// of ten bytes. Every way the text can grow stops at the limit, and a
+// refused edit changes nothing and is reported.
+struct LimitCase {
+    const char* name;
+    std::function<void(SourceEditor&)> edit;
+    const char* text;  // afterwards
+    bool refused;
+};
+
+void PrintTo(const LimitCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class TextLimit : public SourceEditorTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(TextLimit, IsNeverPassed) {
+    const LimitCase& c = GetParam();
+    m_editor.setTextLimit(10);
+    load("12345678");
+    placeCaret(8);
+    QSignalSpy reached(&m_editor, &SourceEditor::textLimitReached);
+    c.edit(m_editor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_editor.editorBytes(), QByteArray(c.text));
+    EXPECT_EQ(reached.count() > 0, c.refused);
+}
+
+void sendKeys(SourceEditor& editor, const char* text) {
+    QTest::keyClicks(&editor, QString::fromLatin1(text));
+}
+
+void pasteText(SourceEditor& editor, const char* text) {
+    QApplication::clipboard()->setText(QString::fromLatin1(text));
+    editor.paste();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TextLimit,
+    ::testing::Values(
+        LimitCase{"TypingUpToIt", [](SourceEditor& e) { sendKeys(e, "ab"); }, "12345678ab", false},
+        LimitCase{"TypingPastIt", [](SourceEditor& e) { sendKeys(e, "abc"); }, "12345678ab", true},
+        LimitCase{"PastingUpToIt", [](SourceEditor& e) { pasteText(e, "ab"); }, "12345678ab",
+                  false},
+        LimitCase{"PastingPastIt", [](SourceEditor& e) { pasteText(e, "abc"); }, "12345678", true},
+        LimitCase{"PastingWithCtrlV",
+                  [](SourceEditor& e) {
+                      QApplication::clipboard()->setText(QStringLiteral("abc"));
+                      QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+                  },
+                  "12345678", true},
+        LimitCase{"PastingInPlaceOfASelection",
+                  [](SourceEditor& e) {
+                      e.SendScintilla(Sci::SCI_SETSEL, 0, 3);
+                      pasteText(e, "abcde");
+                  },
+                  "abcde45678", false},
+        LimitCase{"InsertingThroughTheEngine",
+                  [](SourceEditor& e) { sendTextToEngine(e, Sci::SCI_INSERTTEXT, 0, "abc"); },
+                  "12345678", true},
+        LimitCase{"ReplacingTheWholeText",
+                  [](SourceEditor& e) { e.replaceWholeText("abcdefghijk"); }, "12345678", true},
+        LimitCase{"ReplacingRangesPastIt",
+                  [](SourceEditor& e) {
+                      EXPECT_EQ(e.replaceRanges({{0, 1}, {2, 3}}, "xyz"), 0);
+                  },
+                  "12345678", true},
+        LimitCase{"ReplacingRangesUpToIt",
+                  [](SourceEditor& e) {
+                      EXPECT_EQ(e.replaceRanges({{0, 1}}, "xyz"), 1);
+                  },
+                  "xyz2345678", false},
+        LimitCase{"LoadingPastIt",
+                  [](SourceEditor& e) {
+                      EXPECT_FALSE(e.loadDocument(decodeDocumentBytes("abcdefghijk")));
+                  },
+                  "12345678", false},
+        LimitCase{
+            "LoadingUpToIt",
+            [](SourceEditor& e) { EXPECT_TRUE(e.loadDocument(decodeDocumentBytes("abcdefghij"))); },
+            "abcdefghij", false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(SourceEditorTest, TheTextLimitIsWhatTheEngineAddresses) {
+    EXPECT_EQ(m_editor.textLimit(), qsizetype{std::numeric_limits<int>::max()});
+    EXPECT_TRUE(m_editor.canHold(std::numeric_limits<int>::max()));
+    EXPECT_FALSE(m_editor.canHold(qsizetype{std::numeric_limits<int>::max()} + 1));
 }
 
 TEST_F(SourceEditorTest, DocumentChangedFollowsEveryChangeOfTheText) {
