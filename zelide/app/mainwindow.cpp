@@ -461,27 +461,44 @@ void TTMainForm::createSearchDialogs() {
 
 void TTMainForm::findMenuItemClick() {
     searchState.fPos = 0;
-    FindDialog1->showBeside(*this);
+    FindDialog1->showBeside(*this, *ui->editWin);
 }
 
 void TTMainForm::replaceMenuItemClick() {
     searchState.fPos = 0;
-    ReplaceDialog1->showBeside(*this);
+    ReplaceDialog1->showBeside(*this, *ui->editWin);
 }
 
 void TTMainForm::FindDialog1Find() {
     searchStep(searchState, *m_searchText, FindDialog1->request(),
                std::bind_front(&TTMainForm::showSearchMessage, this));
+    keepFoundTextInSight();
 }
 
 void TTMainForm::ReplaceDialog1Find() {
     searchStep(searchState, *m_searchText, ReplaceDialog1->request(),
                std::bind_front(&TTMainForm::showSearchMessage, this));
+    keepFoundTextInSight();
 }
 
 void TTMainForm::ReplaceDialog1Replace() {
     replaceCommand(searchState, *m_searchText, ReplaceDialog1->request(),
                    std::bind_front(&TTMainForm::showSearchMessage, this));
+}
+
+// The dialogs stay open over the editor where the screen has no room beside
+// it: what a search found must not hide under them.
+void TTMainForm::keepFoundTextInSight() {
+    if (!searchState.found) {
+        return;
+    }
+    std::vector<QRect> dialogs;
+    for (const FindReplaceDialog* dialog : {FindDialog1, ReplaceDialog1}) {
+        if (dialog->isVisible()) {
+            dialogs.push_back(dialog->frameGeometry());
+        }
+    }
+    ui->editWin->scrollSelectionClearOf(dialogs);
 }
 
 void TTMainForm::showSearchMessage(const SearchMessage& message) {

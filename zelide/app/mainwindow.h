@@ -148,6 +148,7 @@ private:
     void showFailure(const QString& what, const QString& path, const QString& reason);
     void createSearchDialogs();
     void showSearchMessage(const SearchMessage& message);
+    void keepFoundTextInSight();
 
     // Built from mainwindow.ui; private, so the form's controls are not
     // part of every file that includes the window.

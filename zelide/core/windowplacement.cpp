@@ -30,3 +30,20 @@ int messagePaneHeight(int designMessagePane, int designPaneTotal, int paneTotal)
     const long long share = static_cast<long long>(designMessagePane) * std::max(paneTotal, 0);
     return static_cast<int>((share + designPaneTotal / 2) / designPaneTotal);
 }
+
+QPoint searchDialogPosition(const QRect& windowFrame, const QRect& editorArea,
+                            const QSize& dialogFrame, const QRect& available, int drop) {
+    const auto onScreenTop = [&](int wanted) {
+        return fitSpan(wanted, dialogFrame.height(), available.top(), available.height());
+    };
+    if (windowFrame.right() + 1 + dialogFrame.width() <= available.right() + 1) {
+        return {windowFrame.right() + 1, onScreenTop(windowFrame.top() + drop)};
+    }
+    if (windowFrame.left() - dialogFrame.width() >= available.left()) {
+        return {windowFrame.left() - dialogFrame.width(), onScreenTop(windowFrame.top() + drop)};
+    }
+    const int right = std::min(editorArea.right(), available.right()) + 1;
+    return {fitSpan(right - dialogFrame.width(), dialogFrame.width(), available.left(),
+                    available.width()),
+            onScreenTop(editorArea.top() + drop)};
+}

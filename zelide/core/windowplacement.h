@@ -22,3 +22,10 @@ WindowPlacement placeWindow(QPoint designPosition, QSize designClientSize, const
 // The message list's height in a work area of `paneTotal` pixels: the
 // design's height at the design's size, the same share of a smaller area.
 int messagePaneHeight(int designMessagePane, int designPaneTotal, int paneTotal);
+
+// Where a search dialog's frame goes: right of the window's frame where the
+// screen has room, else left of it, else over the right edge of the editor,
+// `drop` below the editor's top, so it never covers the bar above the
+// editor. Always on the screen.
+QPoint searchDialogPosition(const QRect& windowFrame, const QRect& editorArea,
+                            const QSize& dialogFrame, const QRect& available, int drop);

@@ -328,6 +328,53 @@ void SourceEditor::setFontPointSize(int points) {
     applyTextFont();
 }
 
+void SourceEditor::scrollSelectionClearOf(const std::vector<QRect>& windows) {
+    for (const QRect& window : windows) {
+        scrollSelectionClearOf(window);
+    }
+}
+
+// Lines move by whole lines: below the window or above it, whichever takes
+// fewer, as long as the selection stays in sight.
+void SourceEditor::scrollSelectionClearOf(const QRect& window) {
+    const QRect selection = selectionOnScreen();
+    if (!window.intersects(selection)) {
+        return;
+    }
+    const long lineHeight = std::max(1L, sendToEngine(*this, SCI_TEXTHEIGHT, 0));
+    const QRect view(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+    const long firstLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
+    const long lastFirstLine = std::max(
+        0L, sendToEngine(*this, SCI_GETLINECOUNT) - sendToEngine(*this, SCI_LINESONSCREEN));
+    const auto linesFor = [lineHeight](long pixels) {
+        return (pixels + lineHeight - 1) / lineHeight;
+    };
+    const long down = linesFor(window.bottom() + 1 - selection.top());
+    const long up = linesFor(selection.bottom() + 1 - window.top());
+    const bool downFits =
+        down <= firstLine && selection.bottom() + down * lineHeight <= view.bottom();
+    const bool upFits =
+        firstLine + up <= lastFirstLine && selection.top() - up * lineHeight >= view.top();
+    if (downFits && (!upFits || down <= up)) {
+        sendToEngine(*this, SCI_LINESCROLL, 0, -down);
+    } else if (upFits) {
+        sendToEngine(*this, SCI_LINESCROLL, 0, up);
+    }
+}
+
+QRect SourceEditor::selectionOnScreen() const {
+    const long start = sendToEngine(*this, SCI_GETSELECTIONSTART);
+    const long end = sendToEngine(*this, SCI_GETSELECTIONEND);
+    const auto pointOf = [this](long position) {
+        return QPoint(static_cast<int>(sendToEngine(*this, SCI_POINTXFROMPOSITION, 0, position)),
+                      static_cast<int>(sendToEngine(*this, SCI_POINTYFROMPOSITION, 0, position)));
+    };
+    const int lineHeight = static_cast<int>(sendToEngine(*this, SCI_TEXTHEIGHT, 0));
+    const QRect inView =
+        QRect(pointOf(start), pointOf(end) + QPoint(0, lineHeight - 1)).normalized();
+    return inView.translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
 ChangeMark SourceEditor::changeMarkOfLine(int line) {
     completeChange();
     return m_changeMarks.markOf(line);

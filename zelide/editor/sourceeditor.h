@@ -74,6 +74,11 @@ public:
     int fontPointSize() const;
     void setFontPointSize(int points);
 
+    // Scrolls the text so that the selection is not hidden under any of
+    // these windows (in global coordinates) over the editor, where the text
+    // can scroll that far.
+    void scrollSelectionClearOf(const std::vector<QRect>& windows);
+
     ChangeMark changeMarkOfLine(int line);
     // Set by Ctrl+Shift+N, C and L.
     SelectionMode selectionMode() const { return m_selectionMode; }
@@ -142,6 +147,8 @@ private:
     long trailingBlankStart(long line) const;
     QMouseEvent engineMouseEvent(const QMouseEvent& event) const;
     void applyTextFont();
+    QRect selectionOnScreen() const;
+    void scrollSelectionClearOf(const QRect& window);
 
     QFont m_textFont;
     DocumentFormat m_format;

@@ -3,6 +3,8 @@
 // and the file shortcuts.
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "windowfixture.h"
@@ -50,6 +52,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeyCase{"AltH", Qt::Key_H, Qt::AltModifier, "helpMenu"},
                       MenuKeyCase{"F10", Qt::Key_F10, Qt::NoModifier, "fileMenu"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+class BarButtons : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// A click on a button of the bar leaves the keyboard where the learner types.
+TEST_P(BarButtons, KeepTheFocusInTheEditorWhenClicked) {
+    start();
+    showActive();
+    auto* button = formControl<QPushButton>(*m_window, GetParam());
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), m_window->editWin());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x "));
+    EXPECT_EQ(pressed.count(), 1) << "Space pressed the button again";
+}
+
+TEST_P(BarButtons, AreReachedWithTabAndPressedWithSpaceOrReturn) {
+    start();
+    showActive();
+    auto* button = formControl<QPushButton>(*m_window, GetParam());
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != button; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter);
+    EXPECT_EQ(pressed.count(), 3);
+}
+
+// Each press would open a console or a dialog: the commands are set up to
+// stop at once, without a name or an interpreter.
+INSTANTIATE_TEST_SUITE_P(Bar, BarButtons,
+                         ::testing::Values("runButton", "consoleButton", "XrefSpellButton",
+                                           "newUnitpp", "FragmentsButton"),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 TEST_F(WindowTest, CtrlSSavesTheDocumentFromTheEditor) {
     const QString path = docPath(QStringLiteral("demo.zel"));

@@ -117,6 +117,56 @@ TEST_F(WindowSearch, WithoutRoomBesideTheWindowTheDialogStaysOnTheScreen) {
     }
 }
 
+// With no room beside the window the dialogs come over the editor, below
+// the bar and the menus.
+TEST_F(WindowSearch, WithoutRoomBesideTheWindowTheDialogsCoverNeitherTheBarNorTheMenus) {
+    start();
+    m_window->setGeometry(m_window->screen()->availableGeometry());
+    m_window->show();
+    for (const char* name : {"FindDialog1", "ReplaceDialog1"}) {
+        menuItem(name[0] == 'F' ? "findMenuItem" : "replaceMenuItem")->trigger();
+        const QRect placed = dialog(name)->frameGeometry();
+        for (const char* above : {"Panel1", "MainMenu1"}) {
+            const auto* part = formControl<QWidget>(*m_window, above);
+            EXPECT_FALSE(placed.intersects(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
+                << name << " covers " << above;
+        }
+    }
+}
+
+TEST_F(WindowSearch, FoundTextIsScrolledClearOfTheDialogOverTheEditor) {
+    start();
+    m_window->setGeometry(m_window->screen()->availableGeometry());
+    m_window->show();
+    menuItem("findMenuItem")->trigger();
+    SourceEditor& editor = *m_window->editWin();
+    const QRect covered = dialog("FindDialog1")->frameGeometry();
+    // The word stands in the columns the dialog covers, on a line that the
+    // dialog covers once the text is scrolled so that the line is at the top.
+    const long textLeft = editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0L);
+    const int textLeftOnScreen = editor.viewport()->mapToGlobal(QPoint(int(textLeft), 0)).x();
+    const long charWidth = editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                QsciScintillaBase::STYLE_DEFAULT, "x");
+    const auto blanks = static_cast<qsizetype>((covered.left() - textLeftOnScreen) / charWidth + 2);
+    QByteArray text;
+    for (int line = 0; line < 300; ++line) {
+        text += line == 151 ? QByteArray(blanks, ' ') + "target\r\n" : QByteArray("filler\r\n");
+    }
+    setText(text);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 150);
+    fill("FindDialog1", QStringLiteral("target"));
+    press("FindDialog1", "findButton");
+    ASSERT_EQ(selected(), QStringLiteral("target"));
+    const long start = editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const QPoint word = editor.viewport()->mapToGlobal(
+        QPoint(int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, start)),
+               int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, start))));
+    const int lineHeight = int(editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    EXPECT_FALSE(covered.intersects(QRect(word, QSize(6 * int(charWidth), lineHeight))));
+    EXPECT_TRUE(QRect(editor.viewport()->mapToGlobal(QPoint(0, 0)), editor.viewport()->size())
+                    .contains(word));
+}
+
 TEST_F(WindowSearch, FindStepsThroughSaysNotFoundOnceAndStartsAgain) {
     start();
     setText("print PRINT\r\nPrint");

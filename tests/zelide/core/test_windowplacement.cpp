@@ -52,4 +52,35 @@ TEST(MessagePaneHeight, KeepsTheDesignHeightOrItsShareOfASmallerArea) {
     }
 }
 
+struct DialogCase {
+    const char* name;
+    QRect windowFrame;
+    int drop;
+    QPoint position;
+};
+
+class SearchDialogPosition : public ::testing::TestWithParam<DialogCase> {};
+
+// A 1600 x 1000 screen, a dialog of 300 x 150; the editor is the window's
+// frame less 80 at the top (title, menus, bar) and 5 at the other sides.
+TEST_P(SearchDialogPosition, IsBesideTheWindowOrOverTheEditorBelowTheBar) {
+    const DialogCase& c = GetParam();
+    const QRect editor = c.windowFrame.adjusted(5, 80, -5, -5);
+    EXPECT_EQ(searchDialogPosition(c.windowFrame, editor, QSize(300, 150), QRect(0, 0, 1600, 1000),
+                                   c.drop),
+              c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SearchDialogPosition,
+    ::testing::Values(
+        DialogCase{"RoomOnTheRight", QRect(100, 50, 900, 800), 0, QPoint(1000, 50)},
+        DialogCase{"RoomOnTheRightDropped", QRect(100, 50, 900, 800), 200, QPoint(1000, 250)},
+        DialogCase{"RoomOnlyOnTheLeft", QRect(400, 50, 1100, 800), 0, QPoint(100, 50)},
+        DialogCase{"NoRoomBeside", QRect(0, 0, 1600, 1000), 0, QPoint(1295, 80)},
+        DialogCase{"NoRoomBesideDropped", QRect(0, 0, 1600, 1000), 200, QPoint(1295, 280)},
+        DialogCase{"DroppedBelowTheScreen", QRect(0, 0, 1600, 1000), 900, QPoint(1295, 850)},
+        DialogCase{"WindowPastTheScreen", QRect(-100, -20, 1800, 1100), 0, QPoint(1300, 60)}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 }  // namespace

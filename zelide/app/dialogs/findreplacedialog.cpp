@@ -2,7 +2,8 @@
 #include "app/dialogs/findreplacedialog.h"
 
 #include <QScreen>
-#include <algorithm>
+
+#include "core/windowplacement.h"
 
 #include "ui_findreplacedialog.h"
 
@@ -36,9 +37,9 @@ SearchRequest FindReplaceDialog::request() const {
             m_replaceAll};
 }
 
-void FindReplaceDialog::showBeside(const QWidget& window) {
+void FindReplaceDialog::showBeside(const QWidget& window, const QWidget& editor) {
     if (!m_placed) {
-        placeBeside(window);
+        placeBeside(window, editor);
         m_placed = true;
     }
     show();
@@ -48,25 +49,16 @@ void FindReplaceDialog::showBeside(const QWidget& window) {
     ui->findEdit->selectAll();
 }
 
-// Right of the window where the screen has room, else left of it, else over
-// its right edge, always on the screen; later the dialog stays where the user
-// puts it. Its frame is taken to be as wide as the window's.
-void FindReplaceDialog::placeBeside(const QWidget& window) {
+// Beside the window where the screen has room, else over the editor's right
+// edge, below the bar; later the dialog stays where the user puts it. Its
+// frame is taken to be as wide as the window's.
+void FindReplaceDialog::placeBeside(const QWidget& window, const QWidget& editor) {
     adjustSize();
-    const QRect frame = window.frameGeometry();
-    const QSize outer = size() + frame.size() - window.size();
-    const QRect screen = window.screen()->availableGeometry();
-    int left = frame.right() + 1;
-    if (left + outer.width() > screen.right() + 1) {
-        left = frame.left() - outer.width();
-    }
-    if (left < screen.left()) {
-        left = std::max(screen.left(), std::min(frame.right(), screen.right()) + 1 - outer.width());
-    }
+    const QSize outer = size() + window.frameGeometry().size() - window.size();
+    const QRect editorArea(editor.mapToGlobal(QPoint(0, 0)), editor.size());
     const int drop = m_kind == SearchDialog::Replace ? kReplaceDialogDrop : 0;
-    const int top =
-        std::max(screen.top(), std::min(frame.top() + drop, screen.bottom() + 1 - outer.height()));
-    move(left, top);
+    move(searchDialogPosition(window.frameGeometry(), editorArea, outer,
+                              window.screen()->availableGeometry(), drop));
 }
 
 // The replace-all option records which button was pressed last.

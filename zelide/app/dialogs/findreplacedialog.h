@@ -27,8 +27,9 @@ public:
     SearchRequest request() const;
 
     // Shows the dialog without waiting and puts it in front, ready for a
-    // search text. The first time it comes up beside the window.
-    void showBeside(const QWidget& window);
+    // search text. The first time it comes up beside the window, or where it
+    // covers the least of it.
+    void showBeside(const QWidget& window, const QWidget& editor);
 
 signals:
     void findPressed();
@@ -36,7 +37,7 @@ signals:
     void replacePressed();
 
 private:
-    void placeBeside(const QWidget& window);
+    void placeBeside(const QWidget& window, const QWidget& editor);
     void press(bool replaceAll, void (FindReplaceDialog::*pressed)());
 
     std::unique_ptr<Ui::FindReplaceDialog> ui;
