@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
@@ -90,6 +91,7 @@ TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
     OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
     addMenuKeys();
     createSearchDialogs();
+    connect(ui->editWin, &SourceEditor::filesDropped, this, &TTMainForm::openDroppedFiles);
     connect(ui->editWin, &SourceEditor::textLimitReached, this, [this] {
         m_dialogs.showMessage(MessageKind::Warning, APPNAME,
                               textLimitText(ui->editWin->textLimit()) +
@@ -278,19 +280,39 @@ void TTMainForm::openMenuItemClick() {
         return;
     }
     const std::optional<QString> chosen = m_dialogs.chooseFileToOpen(OpenDialog);
-    if (!chosen) {
-        return;
+    if (chosen) {
+        openFile(*chosen);
     }
-    // A file that cannot be read changes nothing, the message list included.
+}
+
+// What Open does once a file is chosen. A file that cannot be read changes
+// nothing, the message list included.
+void TTMainForm::openFile(const QString& path) {
     DecodedDocument document;
-    if (!readDocument(*chosen, document)) {
+    if (!readDocument(path, document)) {
         return;
     }
     ui->errorListBox->clear();
     ui->editWin->loadDocument(document);
-    SetFileName(*chosen);
+    SetFileName(path);
     ui->editWin->setFocus();
     ui->editWin->setDocumentModified(true);
+}
+
+// One file dropped on the editor opens as Open would open it.
+void TTMainForm::openDroppedFiles(const QList<QUrl>& urls) {
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
+        showMessage(QStringLiteral("Drop one file to open it: one program at a time."));
+        return;
+    }
+    const QString path = QDir::toNativeSeparators(urls.constFirst().toLocalFile());
+    if (QFileInfo(path).isDir()) {
+        showMessage(QStringLiteral("This is a folder; drop a file to open it:\r\n") + path);
+        return;
+    }
+    if (OKtoCloseCurrentDoc()) {
+        openFile(path);
+    }
 }
 
 // A document's file, decoded as the editor holds it, or the reason why not,

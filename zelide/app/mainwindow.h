@@ -5,6 +5,7 @@
 // Help menus and the bar of command buttons. The form description
 // mainwindow.ui builds the controls and binds them to the handlers below.
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -21,6 +22,7 @@ class EditorSearchText;
 class FindReplaceDialog;
 class QCloseEvent;
 class QListWidget;
+class QUrl;
 class SourceEditor;
 
 namespace Ui {
@@ -126,6 +128,8 @@ private:
     void loadSettings();
     void saveSettings();
     bool holdsUnsavedWork() const;
+    void openFile(const QString& path);
+    void openDroppedFiles(const QList<QUrl>& urls);
     bool readDocument(const QString& path, DecodedDocument& document);
     bool writeDocumentTo(const QString& path);
     std::optional<DocumentFormat> formatToWrite(const QString& path);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -590,7 +591,28 @@ void SourceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     QsciScintilla::mouseDoubleClickEvent(&mapped);
 }
 
+// A dropped file is copied, never moved: the program that dragged it must
+// not take it away.
+void SourceEditor::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
 void SourceEditor::dropEvent(QDropEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit filesDropped(event->mimeData()->urls());
+        return;
+    }
     QsciScintilla::dropEvent(event);
     completeChange();
 }

@@ -6,6 +6,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QList>
+#include <QUrl>
 #include <limits>
 
 #include "core/documentfile.h"
@@ -99,6 +101,9 @@ signals:
     // An edit would have made the text longer than the limit, and was not
     // made; sent once control is back in the event loop.
     void textLimitReached();
+    // Files (or other addresses) dropped on the editor, to be opened; they
+    // never become text.
+    void filesDropped(const QList<QUrl>& urls);
 
 protected:
     bool event(QEvent* event) override;
@@ -109,6 +114,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
