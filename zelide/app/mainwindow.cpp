@@ -90,6 +90,7 @@ TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
     SaveDialog.filter = property("SaveDialogFilter").toString();
     OpenDialogExe.filter = property("OpenDialogExeFilter").toString();
     addMenuKeys();
+    addTextSizeKeys();
     createSearchDialogs();
     connect(ui->editWin, &SourceEditor::filesDropped, this, &TTMainForm::openDroppedFiles);
     connect(ui->editWin, &SourceEditor::textLimitReached, this, [this] {
@@ -137,6 +138,20 @@ void TTMainForm::addMenuKeys() {
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this,
             [this] { ui->MainMenu1->setActiveAction(ui->MainMenu1->actions().constFirst()); });
+}
+
+// The keys and the wheel that change the text's size elsewhere change it
+// here as Bigger Text and Smaller Text do: the text has one size.
+void TTMainForm::addTextSizeKeys() {
+    const auto addKey = [this](QKeyCombination key, void (TTMainForm::*command)()) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, command);
+    };
+    addKey(Qt::CTRL | Qt::Key_Plus, &TTMainForm::biggerTextmenuItemClick);
+    addKey(Qt::CTRL | Qt::Key_Equal, &TTMainForm::biggerTextmenuItemClick);
+    addKey(Qt::CTRL | Qt::Key_Minus, &TTMainForm::smallerTextMenuItemClick);
+    connect(ui->editWin, &SourceEditor::textSizeStepped, this, [this](int step) {
+        step > 0 ? biggerTextmenuItemClick() : smallerTextMenuItemClick();
+    });
 }
 
 void TTMainForm::FormCreate() {

@@ -125,6 +125,7 @@ private:
     void FormCloseQuery(bool& CanClose);
     void applyDesignGeometry();
     void addMenuKeys();
+    void addTextSizeKeys();
     void loadSettings();
     void saveSettings();
     bool holdsUnsavedWork() const;

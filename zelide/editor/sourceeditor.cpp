@@ -5,11 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMimeData>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 #include <numeric>
 
 #include "editor/editoraccessible.h"
@@ -187,6 +188,7 @@ void SourceEditor::applyTextFont() {
         sendToEngine(*this, SCI_STYLESETBOLD, style, m_textFont.bold() ? 1 : 0);
     }
     QWidget::setFont(m_textFont);
+    m_gutter.followTextSize(m_textFont.pointSizeF());
 }
 
 bool SourceEditor::loadDocument(const DecodedDocument& document) {
@@ -619,6 +621,23 @@ void SourceEditor::dropEvent(QDropEvent* event) {
 
 void SourceEditor::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();  // the editor has no context menu
+}
+
+// The engine's own zoom would give the text a second size beside the one
+// Bigger Text and Smaller Text set.
+void SourceEditor::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QsciScintilla::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_sizeWheelTurn += event->angleDelta().y();
+    while (std::abs(m_sizeWheelTurn) >= notch) {
+        const int step = m_sizeWheelTurn > 0 ? 1 : -1;
+        m_sizeWheelTurn -= step * notch;
+        emit textSizeStepped(step);
+    }
 }
 
 void SourceEditor::paintEvent(QPaintEvent* event) {

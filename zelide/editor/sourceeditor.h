@@ -104,6 +104,9 @@ signals:
     // Files (or other addresses) dropped on the editor, to be opened; they
     // never become text.
     void filesDropped(const QList<QUrl>& urls);
+    // Ctrl with the mouse wheel: one step bigger (+1) or smaller (-1) per
+    // notch. The text's size is the window's to change.
+    void textSizeStepped(int step);
 
 protected:
     bool event(QEvent* event) override;
@@ -118,6 +121,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -172,4 +176,5 @@ private:
     bool m_loading = false;
     bool m_textChanged = false;
     bool m_completionQueued = false;
+    int m_sizeWheelTurn = 0;  // of a notch, from wheels that turn finer
 };

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
 
 #include "windowfixture.h"
 
@@ -87,6 +90,76 @@ INSTANTIATE_TEST_SUITE_P(Commands, TextSize,
                          [](const ::testing::TestParamInfo<SizeCase>& row) {
                              return row.param.name;
                          });
+
+// Ctrl with the mouse wheel or with plus and minus steps the one text size
+// as the menu items do; the engine's own zoom never comes in.
+struct OtherStepCase {
+    const char* name;
+    std::function<void(SourceEditor&)> step;
+    int limit;
+};
+
+void PrintTo(const OtherStepCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class TextSizeSteps : public WindowTest, public ::testing::WithParamInterface<OtherStepCase> {};
+
+TEST_P(TextSizeSteps, MoveTheSizeOnePointAtATimeWithinTheLimits) {
+    const OtherStepCase& c = GetParam();
+    start();
+    showActive();
+    SourceEditor& editor = *m_window->editWin();
+    const int direction = c.limit > editor.fontPointSize() ? 1 : -1;
+    for (int size = editor.fontPointSize(); size != c.limit; size += direction) {
+        c.step(editor);
+        ASSERT_EQ(editor.fontPointSize(), size + direction);
+    }
+    c.step(editor);
+    EXPECT_EQ(editor.fontPointSize(), c.limit);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0);
+    EXPECT_EQ(editorText(), QByteArray()) << "a key reached the text";
+}
+
+void turnWheel(SourceEditor& editor, int delta, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, editor.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &wheel);
+}
+
+void pressWith(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TextSizeSteps,
+    ::testing::Values(
+        OtherStepCase{"WheelUp", [](SourceEditor& e) { turnWheel(e, 120, Qt::ControlModifier); },
+                      22},
+        OtherStepCase{"WheelDown", [](SourceEditor& e) { turnWheel(e, -120, Qt::ControlModifier); },
+                      8},
+        // A wheel that turns finer steps once a whole notch has turned.
+        OtherStepCase{"FineWheelUp",
+                      [](SourceEditor& e) {
+                          for (int part = 0; part < 4; ++part) {
+                              turnWheel(e, 30, Qt::ControlModifier);
+                          }
+                      },
+                      22},
+        OtherStepCase{"CtrlPlus", [](SourceEditor&) { pressWith(Qt::Key_Plus); }, 22},
+        OtherStepCase{"CtrlEquals", [](SourceEditor&) { pressWith(Qt::Key_Equal); }, 22},
+        OtherStepCase{"CtrlMinus", [](SourceEditor&) { pressWith(Qt::Key_Minus); }, 8}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(WindowTest, TheWheelWithoutCtrlScrollsAndLeavesTheSize) {
+    start();
+    m_window->editWin()->replaceWholeText(QByteArray("print 1\r\n").repeated(500));
+    const int size = m_window->editWin()->fontPointSize();
+    turnWheel(*m_window->editWin(), -360, Qt::NoModifier);
+    EXPECT_EQ(m_window->editWin()->fontPointSize(), size);
+    EXPECT_GT(m_window->editWin()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
+}
 
 struct ArgsCase {
     const char* name;

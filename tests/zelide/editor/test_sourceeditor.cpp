@@ -257,6 +257,24 @@ TEST_F(SourceEditorTest, LineNumbersWidenAsTheTextGrows) {
     EXPECT_EQ(send(Sci::SCI_GETMARGINWIDTHN, 1), twoDigits);
 }
 
+TEST_F(SourceEditorTest, LineNumbersGrowAndShrinkWithTheTextAndAlwaysFit) {
+    load(QByteArray(12344, '\n'));  // 12345 lines: five digits
+    long numberSizeBefore = 0;
+    for (int points = 8; points <= 22; ++points) {
+        SCOPED_TRACE(points);
+        m_editor.setFontPointSize(points);
+        const long numberSize = send(Sci::SCI_STYLEGETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER);
+        EXPECT_GT(numberSize, numberSizeBefore);
+        numberSizeBefore = numberSize;
+        const long digitsWidth =
+            m_editor.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, "99999");
+        EXPECT_GT(send(Sci::SCI_GETMARGINWIDTHN, 1), digitsWidth);
+    }
+    m_editor.setFontPointSize(8);
+    EXPECT_EQ(send(Sci::SCI_STYLEGETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER),
+              std::lround(8 * 8 / 11.4 * double{Sci::SC_FONT_SIZE_MULTIPLIER}));
+}
+
 TEST_F(SourceEditorTest, ModifiedFlag) {
     load("abc\n");
     EXPECT_FALSE(m_editor.isDocumentModified());

@@ -22,7 +22,9 @@ using Sci = QsciScintillaBase;
 constexpr double kDesignPixelToDip = 0.8;
 constexpr std::array<double, 5> kDesignWidths = {30, 23, 5, 3, 13};  // in GutterPart order
 constexpr int kLineNumberPadding = 4;  // the engine's gap right of the number, and a little air
+// Beside the text at its designed size (11.4 points).
 constexpr double kLineNumberPointSize = 8;
+constexpr double kLineNumberShareOfText = kLineNumberPointSize / 11.4;
 constexpr int kMinimumLineNumberDigits = 2;
 
 const QColor kSeparatorBackground(Qt::white);
@@ -114,8 +116,7 @@ void EditorGutter::configure() {
     m_engine.SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, QColor(Qt::black));
     const QByteArray family = QApplication::font().family().toUtf8();
     sendTextToEngine(m_engine, Sci::SCI_STYLESETFONT, Sci::STYLE_LINENUMBER, family.constData());
-    sendToEngine(m_engine, Sci::SCI_STYLESETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER,
-                 std::lround(kLineNumberPointSize * double{Sci::SC_FONT_SIZE_MULTIPLIER}));
+    setLineNumberPoints(kLineNumberPointSize);
     sendToEngine(m_engine, Sci::SCI_STYLESETBOLD, Sci::STYLE_LINENUMBER, 0);
 
     for (int bookmark = 0; bookmark <= 9; ++bookmark) {
@@ -142,6 +143,17 @@ void EditorGutter::updateLineNumberWidth() {
     m_lineNumberDigits = digits;
     sendToEngine(m_engine, Sci::SCI_SETMARGINWIDTHN, margin(GutterPart::LineNumbers),
                  lineNumberWidthFor(digits));
+}
+
+void EditorGutter::followTextSize(double textPoints) {
+    setLineNumberPoints(textPoints * kLineNumberShareOfText);
+    m_lineNumberDigits = 0;  // the digits' width changed with their size
+    updateLineNumberWidth();
+}
+
+void EditorGutter::setLineNumberPoints(double points) {
+    sendToEngine(m_engine, Sci::SCI_STYLESETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER,
+                 std::lround(points * double{Sci::SC_FONT_SIZE_MULTIPLIER}));
 }
 
 int EditorGutter::lineNumberWidthFor(int digits) const {

@@ -21,6 +21,8 @@ public:
     void configure();
     // Line numbers keep at least two digits and widen as the text grows.
     void updateLineNumberWidth();
+    // Line numbers are drawn smaller than the text, in proportion to it.
+    void followTextSize(double textPoints);
     // Where a part lies in the viewport.
     QRect partRect(GutterPart part, int height) const;
     // The separator's gray line, over what the engine painted.
@@ -32,6 +34,7 @@ public:
 
 private:
     int lineNumberWidthFor(int digits) const;
+    void setLineNumberPoints(double points);
 
     QsciScintillaBase& m_engine;
     int m_lineNumberDigits = 0;
