@@ -141,8 +141,10 @@ private:
     bool writeBatchFile(const QString& path, const BatchText& batch);
 
     // The pretty-printer round trip (prettyprinter.cpp).
-    bool launchPrettyPrinter(ProgressSession& progress, const BatchText& batch);
+    bool prettyPrinterScriptIsThere();
+    std::optional<QString> prepareForPrettyPrinter(const BatchText& batch);
     bool awaitPrettyPrinter(ProgressSession& progress, const QString& batchFile);
+    void tellNoPrettyPrinterResult(const QString& batchFile);
     bool readPrettyPrinterStatus(ProgressSession& progress, PrettyPrinterStatus& status);
     void takePrettyPrinterResult(const PrettyPrinterStatus& status);
     bool waited(ProgressSession& progress, const QString& what, int milliseconds);

@@ -46,8 +46,7 @@ bool hasDisplay() {
 
 void QtDesktop::openDocument(const QString& file) {
     const OpenerSurroundings surroundings{
-        [](const QString& name) { return QStandardPaths::findExecutable(name); },
-        m_batchRunner,
+        [](const QString& name) { return QStandardPaths::findExecutable(name); }, m_batchRunner,
         hasDisplay()};
     const std::optional<OpenerCommand> command = openerCommandFor(file, surroundings);
     if (!command) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -99,10 +100,63 @@ int inputBoxWidth(const QWidget& box, const QString& title) {
     return std::max(titleBar, 50 * metrics.averageCharWidth());
 }
 
+// Lets the windows paint, and whatever they wait for happen, meanwhile.
+void spendEvents(qint64 milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(std::max<qint64>(milliseconds, 1)), &loop,
+                       &QEventLoop::quit);
+    loop.exec();
+}
+
+// Keeps what a person does from reaching the windows while it exists: no
+// key, click, shortcut or request to close starts a command.
+class InputHeldBack final : public QObject {
+public:
+    InputHeldBack() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHeldBack() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputHeldBack(const InputHeldBack&) = delete;
+    InputHeldBack& operator=(const InputHeldBack&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::Drop:
+                return true;
+            case QEvent::Close:
+                return event->spontaneous();
+            default:
+                return false;
+        }
+    }
+};
+
+// Cancel is no default button: a Return meant for a message box that has
+// not come up yet must not cancel. Escape and a click cancel.
+QPushButton* cancelButtonOfNoDefault() {
+    auto* button = new QPushButton(QStringLiteral("Cancel"));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 class QtProgressSession final : public ProgressSession {
 public:
     explicit QtProgressSession(const QString& title)
-        : m_window(QString(), QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow()) {
+        : m_window(QString(), QString(), 0, 0, QApplication::activeWindow()) {
+        m_window.setCancelButton(cancelButtonOfNoDefault());
         m_window.setWindowTitle(title);
         m_window.setWindowModality(Qt::ApplicationModal);
         m_window.setMinimumDuration(0);
@@ -141,14 +195,6 @@ public:
 
 private:
     static constexpr qint64 kRepaintEvery = 100;
-
-    // Lets the windows paint and the Cancel button be pressed meanwhile.
-    static void spendEvents(qint64 milliseconds) {
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(std::max<qint64>(milliseconds, 1)), &loop,
-                           &QEventLoop::quit);
-        loop.exec();
-    }
 
     QProgressDialog m_window;
     QElapsedTimer m_started;
@@ -198,4 +244,9 @@ std::optional<QString> QtUserDialogs::askText(const QString& title, const QStrin
 
 std::unique_ptr<ProgressSession> QtUserDialogs::beginProgress(const QString& title) {
     return std::make_unique<QtProgressSession>(title);
+}
+
+void QtUserDialogs::pause(int milliseconds) {
+    const InputHeldBack heldBack;
+    spendEvents(milliseconds);
 }

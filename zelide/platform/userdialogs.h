@@ -58,6 +58,9 @@ public:
                                            const QString& text) = 0;
     // Shown from now until the session ends.
     virtual std::unique_ptr<ProgressSession> beginProgress(const QString& title) = 0;
+    // Waits with no window of its own, which nothing can cancel: the windows
+    // keep painting, and no input reaches them meanwhile.
+    virtual void pause(int milliseconds) = 0;
 };
 
 // The real dialogs, parented to the active window.
@@ -70,4 +73,5 @@ public:
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& text) override;
     std::unique_ptr<ProgressSession> beginProgress(const QString& title) override;
+    void pause(int milliseconds) override;
 };

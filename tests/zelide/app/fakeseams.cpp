@@ -96,6 +96,17 @@ std::unique_ptr<ProgressSession> FakeUserDialogs::beginProgress(const QString& t
     return std::make_unique<FakeProgressSession>(*this);
 }
 
+void FakeUserDialogs::pause(int milliseconds) {
+    ShownDialog wait;
+    wait.kind = ShownDialog::Kind::Wait;
+    wait.milliseconds = milliseconds;
+    wait.quiet = true;
+    shown.push_back(wait);
+    if (onWait) {
+        onWait(wait, {});
+    }
+}
+
 std::vector<QString> FakeUserDialogs::shownTexts() const {
     std::vector<QString> texts;
     for (const ShownDialog& dialog : shown) {

@@ -25,6 +25,7 @@ struct ShownDialog {
     QString initialText;   // what the input box held
     int milliseconds = 0;  // a wait's length
     bool polled = false;   // a wait that ends once something holds
+    bool quiet = false;    // a pause with no window of its own, which cannot be cancelled
 };
 
 class FakeUserDialogs : public UserDialogs {
@@ -36,7 +37,8 @@ public:
 
     std::vector<ShownDialog> shown;
 
-    // How a wait in a progress window ends. By default the whole time passes,
+    // How a wait in a progress window ends (a pause's end is not asked
+    // for). By default the whole time passes,
     // and a wait for something ends as soon as it holds, asked once.
     std::function<WaitEnd(const ShownDialog& wait, const std::function<bool()>& ready)> onWait;
 
@@ -47,6 +49,8 @@ public:
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& text) override;
     std::unique_ptr<ProgressSession> beginProgress(const QString& title) override;
+    // Recorded as a quiet wait; onWait sees it too.
+    void pause(int milliseconds) override;
 
     // The texts of everything shown, in order.
     std::vector<QString> shownTexts() const;

@@ -74,6 +74,7 @@ protected:
                     "  printf ';; formatted\\r\\n' >> \"$folder/zelpp-result.zel\"\n"
                     "  printf 'Warning: one remark\\r\\n' > \"$folder/zelpp-status.txt\";;\n"
                     "esac\n");
+        writeScript(QStringLiteral("ide/zelpp.zel"), ";; the pretty-printer\r\n");
         m_program = path("my progs 100%/demo %USERNAME% x.zel");
         QFile program(m_program);
         EXPECT_TRUE(program.open(QIODevice::WriteOnly));

@@ -17,6 +17,7 @@ protected:
     PrettyPrinter() {
         m_program = docPath(QStringLiteral("demo.zel"));
         writeFile(m_program, "print 1\r\n");
+        writeFile(idePath(QStringLiteral("zelpp.zel")), ";; the pretty-printer\r\n");
     }
 
     void startWithProgram() {
@@ -91,27 +92,62 @@ TEST_F(PrettyPrinter, SavesBacksUpLaunchesWaitsAndLoadsTheResultAsOneUndoableSte
     EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
 }
 
-TEST_F(PrettyPrinter, TheStartMessageComesBeforeTheLaunchAndTheFinishedOneAfterTheSettling) {
+// A progress window before the start box would be taken for it, and a
+// Return meant for the box would cancel: the pauses before it have no window.
+TEST_F(PrettyPrinter, TheProgressWindowComesOnlyOnceTheStartBoxIsClosed) {
     startWithProgram();
     scriptWritesAt(0, "x\r\n", "");
-    std::vector<std::pair<ShownDialog::Kind, int>> order;
     m_window->newUnitppClick();
-    for (const ShownDialog& shown : m_dialogs.shown) {
-        order.emplace_back(shown.kind, shown.kind == ShownDialog::Kind::Wait
-                                           ? (shown.polled ? 0 : shown.milliseconds)
-                                           : -1);
-    }
     using Kind = ShownDialog::Kind;
-    EXPECT_EQ(order, (std::vector<std::pair<Kind, int>>{{Kind::Progress, -1},
-                                                        {Kind::Wait, 500},
-                                                        {Kind::Wait, 1000},
-                                                        {Kind::Wait, 500},
-                                                        {Kind::Message, -1},
-                                                        {Kind::Wait, 600},
-                                                        {Kind::Wait, 0},
-                                                        {Kind::Wait, 9000},
-                                                        {Kind::Message, -1},
-                                                        {Kind::Wait, 500}}));
+    struct Step {
+        Kind kind;
+        int milliseconds;
+        bool quiet;
+        bool operator==(const Step&) const = default;
+    };
+    std::vector<Step> order;
+    for (const ShownDialog& shown : m_dialogs.shown) {
+        order.push_back({shown.kind,
+                         shown.kind == Kind::Wait ? (shown.polled ? 0 : shown.milliseconds) : -1,
+                         shown.quiet});
+    }
+    EXPECT_EQ(order, (std::vector<Step>{{Kind::Wait, 500, true},
+                                        {Kind::Wait, 1000, true},
+                                        {Kind::Wait, 500, true},
+                                        {Kind::Message, -1, false},
+                                        {Kind::Progress, -1, false},
+                                        {Kind::Wait, 600, false},
+                                        {Kind::Wait, 0, false},
+                                        {Kind::Wait, 9000, false},
+                                        {Kind::Message, -1, false},
+                                        {Kind::Wait, 500, false}}));
+}
+
+TEST_F(PrettyPrinter, WithoutTheScriptSaysSoAtOnceAndStartsNothing) {
+    startWithProgram();
+    ASSERT_TRUE(QFile::remove(idePath(QStringLiteral("zelpp.zel"))));
+    m_window->newUnitppClick();
+    const ShownDialog told = m_dialogs.only();
+    EXPECT_EQ(told.messageKind, MessageKind::Warning);
+    EXPECT_TRUE(told.text.contains(QStringLiteral("zelpp.zel")));
+    EXPECT_TRUE(told.text.contains(m_window->IDEDirectory + QStringLiteral("\r\n")));
+    EXPECT_TRUE(m_desktop.opened.empty());
+    EXPECT_FALSE(QFile::exists(idePath(QStringLiteral("dorun-zelpp.bat"))));
+    EXPECT_FALSE(QFile::exists(docPath(QStringLiteral("safeOriginal.zel"))));
+    EXPECT_EQ(readFile(m_program), QByteArray("print 1\r\n"));
+}
+
+TEST_F(PrettyPrinter, AnUndoBackToTheSavedTextCountsAsUnmodified) {
+    startWithProgram();
+    scriptWritesAt(0, "print 1\r\nprint 2\r\n", "");
+    m_window->newUnitppClick();
+    ASSERT_TRUE(m_window->editWin()->isDocumentModified());
+    m_window->undoMenuItemClick();
+    EXPECT_EQ(editorText(), readFile(m_program));
+    EXPECT_FALSE(m_window->editWin()->isDocumentModified());
+    m_dialogs.shown.clear();
+    EXPECT_TRUE(m_window->close()) << "closing asked";
+    EXPECT_TRUE(m_dialogs.shown.empty());
 }
 
 struct StatusCase {
@@ -174,19 +210,20 @@ TEST_F(PrettyPrinter, AnEarlierResultIsRemovedAndNoResultEndsTheWaitWithAMessage
     EXPECT_EQ(shown[0], starting);
     for (const QString& named :
          {QStringLiteral("120 seconds"), QStringLiteral("/opt/zelmar"),
-          idePath(QStringLiteral("zelpp.zel")), QStringLiteral("zelpp-status.txt")}) {
+          idePath(QStringLiteral("zelpp.zel")), QStringLiteral("zelpp-status.txt"),
+          QStringLiteral("run the batch file by hand in a console:\r\n"),
+          QStringLiteral("\"%1\"\r\n").arg(idePath(QStringLiteral("dorun-zelpp.bat")))}) {
         EXPECT_TRUE(shown[1].contains(named)) << named.toStdString();
     }
     EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
 }
 
-TEST_F(PrettyPrinter, CancelInAnyWaitLoadsNothingAndSaysSo) {
-    for (const int cancelledWait : {500, 1000, 600, 0, 9000}) {
+// The pauses before the start box cannot be cancelled: asked to, they go on.
+TEST_F(PrettyPrinter, CancelInAnyWaitOfTheProgressWindowLoadsNothingAndSaysSo) {
+    for (const int cancelledWait : {600, 0, 9000, 500}) {
         writeFile(m_program, "print 1\r\n");
         startWithProgram();
         m_dialogs.shown.clear();
-        const QByteArray backupBefore = "an older backup\r\n";
-        writeFile(docPath(QStringLiteral("safeOriginal.zel")), backupBefore);
         m_dialogs.onWait = [&](const ShownDialog& wait, const std::function<bool()>&) {
             if (wait.polled) {
                 writeFile(docPath(QStringLiteral("zelpp-result.zel")), "formatted\r\n");
@@ -199,12 +236,12 @@ TEST_F(PrettyPrinter, CancelInAnyWaitLoadsNothingAndSaysSo) {
         m_window->newUnitppClick();
         EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2")) << cancelledWait;
         EXPECT_EQ(readFile(m_program), QByteArray("print 1\r\nprint  2"));
+        EXPECT_EQ(readFile(docPath(QStringLiteral("safeOriginal.zel"))),
+                  QByteArray("print 1\r\nprint  2"));
+        EXPECT_EQ(messages().front(), starting) << cancelledWait;
         EXPECT_TRUE(messages().back().startsWith(QStringLiteral("Zel pp was cancelled")))
             << cancelledWait;
         EXPECT_EQ(waits().back(), cancelledWait);
-        if (cancelledWait == 500) {
-            EXPECT_EQ(readFile(docPath(QStringLiteral("safeOriginal.zel"))), backupBefore);
-        }
         m_window.reset();
         m_desktop.opened.clear();
     }

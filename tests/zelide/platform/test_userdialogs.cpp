@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +217,55 @@ TEST(RealProgress, ShowsWhatItWaitsForAndEndsWhenReadyWhenTheTimeIsUpOrOnCancel)
 
     answerWhenShown<QProgressDialog>([](QProgressDialog& window) { window.cancel(); });
     EXPECT_EQ(progress->wait(QStringLiteral("Settling"), 60000), WaitEnd::Cancelled);
+}
+
+// A Return meant for a box that has not come up yet must not cancel:
+// Cancel is no default button and takes no focus; Escape still cancels.
+TEST(RealProgress, ReturnDoesNotCancelButEscapeDoes) {
+    QtUserDialogs dialogs;
+    const std::unique_ptr<ProgressSession> progress =
+        dialogs.beginProgress(QStringLiteral("Zel pp"));
+    bool cancelButtonSeen = false;
+    answerWhenShown<QProgressDialog>([&](QProgressDialog& window) {
+        auto* cancel = window.findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancelButtonSeen = true;
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        EXPECT_FALSE(cancel->isDefault());
+        EXPECT_FALSE(cancel->autoDefault());
+        EXPECT_FALSE(cancel->hasFocus());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Enter);
+        QTest::keyClick(&window, Qt::Key_Space);
+    });
+    EXPECT_EQ(progress->wait(QStringLiteral("Waiting"), 300), WaitEnd::Elapsed);
+    EXPECT_TRUE(cancelButtonSeen);
+    answerWhenShown<QProgressDialog>(
+        [](QProgressDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); });
+    EXPECT_EQ(progress->wait(QStringLiteral("Settling"), 60000), WaitEnd::Cancelled);
+}
+
+// A pause shows nothing and lets no key or click through to a window.
+TEST(RealPause, KeepsPaintingButTakesNoInput) {
+    QtUserDialogs dialogs;
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Run"), &window);
+    window.show();
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    bool timerRan = false;
+    QTimer::singleShot(20, [&] {
+        timerRan = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    });
+    dialogs.pause(200);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(pressed, 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1) << "the window takes input again after the pause";
 }
 
 }  // namespace
