@@ -207,7 +207,8 @@ int TTMainForm::SaveFileAs(const QString& nameToShow) {
     if (!nameToShow.isEmpty()) {
         SaveDialog.fileName = nameToShow;
     }
-    const std::optional<QString> chosen = m_dialogs.chooseFileToSave(SaveDialog);
+    const std::optional<QString> chosen =
+        chooseDocumentFile(SaveDialog, &UserDialogs::chooseFileToSave);
     if (!chosen) {
         return answerCancel;
     }
@@ -294,10 +295,26 @@ void TTMainForm::openMenuItemClick() {
     if (!OKtoCloseCurrentDoc()) {
         return;
     }
-    const std::optional<QString> chosen = m_dialogs.chooseFileToOpen(OpenDialog);
+    const std::optional<QString> chosen =
+        chooseDocumentFile(OpenDialog, &UserDialogs::chooseFileToOpen);
     if (chosen) {
         openFile(*chosen);
     }
+}
+
+// Without a start folder from "zel.ini" the dialogs start near the learner's
+// work, not in the editor's own folder.
+std::optional<QString> TTMainForm::chooseDocumentFile(
+    const FileDialogSetup& dialog,
+    std::optional<QString> (UserDialogs::*choose)(const FileDialogSetup&)) {
+    FileDialogSetup setup = dialog;
+    setup.initialDir =
+        dialogStartFolder(dialog.initialDir, fileNameWithPath, m_lastChosenFile, QDir::homePath());
+    std::optional<QString> chosen = (m_dialogs.*choose)(setup);
+    if (chosen) {
+        m_lastChosenFile = *chosen;
+    }
+    return chosen;
 }
 
 // What Open does once a file is chosen. A file that cannot be read changes

@@ -129,6 +129,9 @@ private:
     void loadSettings();
     void saveSettings();
     bool holdsUnsavedWork() const;
+    std::optional<QString> chooseDocumentFile(
+        const FileDialogSetup& dialog,
+        std::optional<QString> (UserDialogs::*choose)(const FileDialogSetup&));
     void openFile(const QString& path);
     void openDroppedFiles(const QList<QUrl>& urls);
     bool readDocument(const QString& path, DecodedDocument& document);
@@ -165,6 +168,7 @@ private:
     FindReplaceDialog* FindDialog1 = nullptr;
     FindReplaceDialog* ReplaceDialog1 = nullptr;
     std::unique_ptr<EditorSearchText> m_searchText;
+    QString m_lastChosenFile;  // in Open or Save As
 };
 
 extern TTMainForm* TMainForm;

@@ -58,3 +58,15 @@ QString joinPath(const QString& folder, const QString& name, PathStyle style) {
     const QChar separator = style == PathStyle::Windows ? u'\\' : u'/';
     return folder + separator + name;
 }
+
+QString dialogStartFolder(const QString& initialUserDir, const QString& fileNameWithPath,
+                          const QString& lastChosenFile, const QString& homeFolder,
+                          PathStyle style) {
+    for (const QString& folder : {initialUserDir, folderOfPath(fileNameWithPath, style),
+                                  folderOfPath(lastChosenFile, style)}) {
+        if (!folder.isEmpty()) {
+            return folder;
+        }
+    }
+    return homeFolder;
+}

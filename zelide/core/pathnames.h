@@ -22,3 +22,10 @@ QString folderOfPath(const QString& path, PathStyle style = nativePathStyle());
 // The folder, one native separator and the name; a folder that already ends
 // with a separator (a root) gets no second one. An empty folder gives the name.
 QString joinPath(const QString& folder, const QString& name, PathStyle style = nativePathStyle());
+
+// Where the Open and Save dialogs start: the folder "zel.ini" names, else the
+// open document's folder, else the folder of the last file chosen in either,
+// else the home folder. Empty texts stand for what is not there.
+QString dialogStartFolder(const QString& initialUserDir, const QString& fileNameWithPath,
+                          const QString& lastChosenFile, const QString& homeFolder,
+                          PathStyle style = nativePathStyle());

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+
 #include "windowfixture.h"
 
 namespace {
@@ -48,11 +50,74 @@ TEST_P(LoadSettings, TakesTheInterpreterAndTheDialogsFolderFromZelIni) {
     EXPECT_EQ(m_window->OpenDialog.initialDir, QString::fromUtf8(c.initialUserDir));
     EXPECT_EQ(m_window->SaveDialog.initialDir, QString::fromUtf8(c.initialUserDir));
 
-    // The Open dialog starts there.
+    // The Open dialog starts there; without it, in the home folder (no
+    // document is open and nothing was chosen before).
     m_dialogs.fileAnswers = {std::nullopt};
     menuItem("openMenuItem")->trigger();
-    EXPECT_EQ(m_dialogs.only().setup.initialDir, QString::fromUtf8(c.initialUserDir));
+    EXPECT_EQ(m_dialogs.only().setup.initialDir,
+              *c.initialUserDir ? QString::fromUtf8(c.initialUserDir) : QDir::homePath());
 }
+
+struct StartCase {
+    const char* name;
+    const char* zelIni;  // empty: none
+    bool documentOpen;
+    bool chosenBefore;     // a file chosen in Open, then New
+    const char* startsIn;  // "work" from zel.ini, "docs" the documents' folder, "other", "home"
+};
+
+void PrintTo(const StartCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class DialogStart : public WindowTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(DialogStart, IsZelInisFolderElseTheDocumentsElseTheLastChosenElseHome) {
+    const StartCase& c = GetParam();
+    const QString work = docPath(QStringLiteral("work"));
+    const QString other = docPath(QStringLiteral("other"));
+    QDir().mkpath(other);
+    if (*c.zelIni != '\0') {
+        writeFile(idePath(QStringLiteral("zel.ini")), "/opt/zelmar\r\n" + work.toUtf8() + "\r\n");
+    }
+    writeFile(docPath(QStringLiteral("demo.zel")), "print 1\r\n");
+    writeFile(QDir(other).filePath(QStringLiteral("b.zel")), "print 2\r\n");
+    start();
+    if (c.chosenBefore) {
+        openDocument(QDir(other).filePath(QStringLiteral("b.zel")));
+        m_dialogs.questionAnswers = {answerNo};
+        menuItem("newFileClick")->trigger();
+    }
+    if (c.documentOpen) {
+        openDocument(docPath(QStringLiteral("demo.zel")));
+    }
+    m_dialogs.shown.clear();
+    m_dialogs.questionAnswers = {answerNo};
+    m_dialogs.fileAnswers = {std::nullopt, std::nullopt};
+    menuItem("openMenuItem")->trigger();
+    menuItem("saveAsMenuItem")->trigger();
+    const std::map<std::string, QString> folders{
+        {"work", work},
+        {"docs", QDir::toNativeSeparators(m_documents.path())},
+        {"other", other},
+        {"home", QDir::homePath()}};
+    int fileDialogs = 0;
+    for (const ShownDialog& shown : m_dialogs.shown) {
+        if (shown.kind == Kind::OpenFile || shown.kind == Kind::SaveFile) {
+            EXPECT_EQ(shown.setup.initialDir, folders.at(c.startsIn));
+            ++fileDialogs;
+        }
+    }
+    EXPECT_EQ(fileDialogs, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DialogStart,
+    ::testing::Values(StartCase{"ZelIniBeforeAll", "yes", true, true, "work"},
+                      StartCase{"TheOpenDocumentsFolder", "", true, true, "docs"},
+                      StartCase{"TheLastChosenFilesFolder", "", false, true, "other"},
+                      StartCase{"TheHomeFolder", "", false, false, "home"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadSettings,

@@ -63,4 +63,32 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{PathStyle::Posix, "/", "zel.ini", "/zel.ini"},
                       JoinCase{PathStyle::Posix, "", "zel.ini", "zel.ini"}));
 
+struct StartFolderCase {
+    const char* name;
+    const char* initialUserDir;
+    const char* document;
+    const char* lastChosen;
+    const char* startFolder;
+};
+
+class DialogStartFolder : public ::testing::TestWithParam<StartFolderCase> {};
+
+TEST_P(DialogStartFolder, TakesTheFirstThereIs) {
+    const StartFolderCase& c = GetParam();
+    EXPECT_EQ(dialogStartFolder(QString::fromUtf8(c.initialUserDir), QString::fromUtf8(c.document),
+                                QString::fromUtf8(c.lastChosen), QStringLiteral("C:\\Users\\u"),
+                                PathStyle::Windows),
+              QString::fromUtf8(c.startFolder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DialogStartFolder,
+    ::testing::Values(
+        StartFolderCase{"ZelIniFirst", "D:\\work", "C:\\p\\demo.zel", "E:\\x.zel", "D:\\work"},
+        StartFolderCase{"ThenTheDocumentsFolder", "", "C:\\p\\demo.zel", "E:\\x.zel", "C:\\p"},
+        StartFolderCase{"ADocumentInARoot", "", "C:\\demo.zel", "", "C:\\"},
+        StartFolderCase{"ThenTheLastChosenFilesFolder", "", "", "E:\\old\\x.zel", "E:\\old"},
+        StartFolderCase{"ElseHome", "", "", "", "C:\\Users\\u"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 }  // namespace
