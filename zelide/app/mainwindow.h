@@ -140,6 +140,7 @@ private:
     void applyFontSize(int points);
     // The commands that launch programs (toolcommands.cpp).
     void interpretApplic();
+    void openWithDesktop(const QString& file);
     bool batchCanBeWritten(const BatchText& batch);
     bool writeBatchFile(const QString& path, const BatchText& batch);
 

@@ -47,7 +47,7 @@ void TTMainForm::newUnitppClick() {
         // window that came before it would be taken for it.
         const std::unique_ptr<ProgressSession> progress =
             m_dialogs.beginProgress(QStringLiteral("Zel pp"));
-        m_desktop.openDocument(*batchFile);
+        openWithDesktop(*batchFile);
         if (!awaitPrettyPrinter(*progress, *batchFile) ||
             !readPrettyPrinterStatus(*progress, status)) {
             return;

@@ -38,7 +38,7 @@ void TTMainForm::interpretApplic() {
     const QString batchFile = joinPath(folder, QString::fromLatin1(RUNBATCHFILE));
     if (batchCanBeWritten(batch) && DoSaveFile() && writeBatchFile(batchFile, batch) &&
         changeDirectory(folder)) {
-        m_desktop.openDocument(batchFile);
+        openWithDesktop(batchFile);
     }
 }
 
@@ -55,7 +55,7 @@ void TTMainForm::consoleButtonClick() {
     const QString batchFile =
         joinPath(m_desktop.currentDirectory(), QString::fromLatin1(CONSOLEBATCHFILE));
     if (writeBatchFile(batchFile, batch)) {
-        m_desktop.openDocument(batchFile);
+        openWithDesktop(batchFile);
     }
 }
 
@@ -70,7 +70,7 @@ void TTMainForm::XrefSpellButtonClick() {
         !writeBatchFile(batchFile, batch)) {
         return;
     }
-    m_desktop.openDocument(batchFile);
+    openWithDesktop(batchFile);
     showMessage(QStringLiteral("Cross-ref placed in the file: ") +
                 joinPath(userFileFolder, CROSSREFLISTING));
 }
@@ -81,12 +81,20 @@ void TTMainForm::helpMenuItemClick() {
             QStringLiteral("Not configured yet - look at zeledhelp.txt  with a text editor."));
         return;
     }
-    m_desktop.openDocument(joinPath(IDEDirectory, HELPFILE));
+    openWithDesktop(joinPath(IDEDirectory, HELPFILE));
 }
 
 void TTMainForm::FragmentsButtonClick() {
     if (changeDirectory(IDEDirectory)) {
-        m_desktop.openDocument(joinPath(IDEDirectory, FRAGMENTSFILE));
+        openWithDesktop(joinPath(IDEDirectory, FRAGMENTSFILE));
+    }
+}
+
+// What the desktop lacks to show the file is said, naming what to install,
+// rather than nothing happening.
+void TTMainForm::openWithDesktop(const QString& file) {
+    if (const QString lack = m_desktop.openDocument(file); !lack.isEmpty()) {
+        m_dialogs.showMessage(MessageKind::Warning, APPNAME, lack);
     }
 }
 

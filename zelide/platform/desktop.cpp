@@ -27,8 +27,10 @@ QtDesktop::QtDesktop(QString batchRunner) : m_batchRunner(std::move(batchRunner)
 }
 
 #ifdef Q_OS_WIN
-void QtDesktop::openDocument(const QString& file) {
+// The shell is always there.
+QString QtDesktop::openDocument(const QString& file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    return {};
 }
 #else
 namespace {
@@ -44,23 +46,25 @@ bool hasDisplay() {
 
 }  // namespace
 
-void QtDesktop::openDocument(const QString& file) {
+QString QtDesktop::openDocument(const QString& file) {
     const OpenerSurroundings surroundings{
         [](const QString& name) { return QStandardPaths::findExecutable(name); }, m_batchRunner,
         hasDisplay()};
-    const std::optional<OpenerCommand> command = openerCommandFor(file, surroundings);
-    if (!command) {
-        return;
+    const OpenerPlan plan = openerPlanFor(file, surroundings);
+    if (!plan.command) {
+        return plan.lack;
     }
+    const OpenerCommand& command = *plan.command;
     // Detached, so the IDE never waits and leaves no child behind; without a
     // terminal a batch file's pause finds no input and does not hold it up.
     QProcess opener;
-    opener.setProgram(command->program);
-    opener.setArguments(command->arguments);
+    opener.setProgram(command.program);
+    opener.setArguments(command.arguments);
     opener.setStandardInputFile(QProcess::nullDevice());
     opener.setStandardOutputFile(QProcess::nullDevice());
     opener.setStandardErrorFile(QProcess::nullDevice());
     opener.startDetached();
+    return plan.lack;
 }
 #endif
 

@@ -12,8 +12,9 @@ public:
     virtual ~Desktop() = default;
 
     // Hands the file to the desktop's "open" action and returns at once; a
-    // refusal is not reported.
-    virtual void openDocument(const QString& file) = 0;
+    // refusal is not reported. Returns what the desktop lacks to show the
+    // file as it should, naming what to install; empty when it lacks nothing.
+    virtual QString openDocument(const QString& file) = 0;
     // With native separators.
     virtual QString currentDirectory() const = 0;
     // Empty on success, otherwise the system's reason.
@@ -28,7 +29,7 @@ public:
     // interpreter of its own; by default the one that ships beside the IDE.
     explicit QtDesktop(QString batchRunner = QString());
 
-    void openDocument(const QString& file) override;
+    QString openDocument(const QString& file) override;
     QString currentDirectory() const override;
     QString setCurrentDirectory(const QString& folder) override;
     bool copyFile(const QString& source, const QString& target) override;

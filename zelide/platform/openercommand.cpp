@@ -10,8 +10,10 @@ constexpr const char* terminals[] = {"x-terminal-emulator", "xterm"};
 
 #ifdef Q_OS_MACOS
 constexpr char desktopOpener[] = "open";
+constexpr char openerPackage[] = "the open command of macOS";
 #else
 constexpr char desktopOpener[] = "xdg-open";
+constexpr char openerPackage[] = "xdg-utils, which provides xdg-open";
 #endif
 
 QString firstTerminal(const OpenerSurroundings& surroundings) {
@@ -24,29 +26,37 @@ QString firstTerminal(const OpenerSurroundings& surroundings) {
     return {};
 }
 
-OpenerCommand batchCommand(const QString& batchFile, const OpenerSurroundings& surroundings) {
-    const QString terminal = surroundings.hasDisplay ? firstTerminal(surroundings) : QString();
-    if (terminal.isEmpty()) {
-        return {surroundings.batchRunner, {batchFile}};
+OpenerPlan batchPlan(const QString& batchFile, const OpenerSurroundings& surroundings) {
+    if (!surroundings.hasDisplay) {
+        return {OpenerCommand{surroundings.batchRunner, {batchFile}}, {}};
     }
-    return {terminal, {QStringLiteral("-e"), surroundings.batchRunner, batchFile}};
+    const QString terminal = firstTerminal(surroundings);
+    if (terminal.isEmpty()) {
+        return {OpenerCommand{surroundings.batchRunner, {batchFile}},
+                QStringLiteral("No terminal program was found, so %1 runs without a window and "
+                               "what it prints is not shown. Install xterm (or another terminal "
+                               "that provides x-terminal-emulator).")
+                    .arg(batchFile)};
+    }
+    return {OpenerCommand{terminal, {QStringLiteral("-e"), surroundings.batchRunner, batchFile}},
+            {}};
 }
 
 }  // namespace
 
-std::optional<OpenerCommand> openerCommandFor(const QString& file,
-                                              const OpenerSurroundings& surroundings) {
+OpenerPlan openerPlanFor(const QString& file, const OpenerSurroundings& surroundings) {
     // An absolute path cannot be taken for an option, whatever its name.
     const QString absolute = QFileInfo(file).absoluteFilePath();
     if (file.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive)) {
-        return batchCommand(absolute, surroundings);
+        return batchPlan(absolute, surroundings);
     }
     if (!surroundings.hasDisplay) {
-        return std::nullopt;
+        return {};
     }
     const QString opener = surroundings.findExecutable(QString::fromLatin1(desktopOpener));
     if (opener.isEmpty()) {
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("Nothing on this desktop opens %1. Install %2.")
+                                  .arg(absolute, QString::fromLatin1(openerPackage))};
     }
-    return OpenerCommand{opener, {absolute}};
+    return {OpenerCommand{opener, {absolute}}, {}};
 }

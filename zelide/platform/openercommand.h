@@ -23,6 +23,11 @@ struct OpenerSurroundings {
     bool hasDisplay = false;
 };
 
-// Nothing when nothing can open the file: no display, or no opener.
-std::optional<OpenerCommand> openerCommandFor(const QString& file,
-                                              const OpenerSurroundings& surroundings);
+struct OpenerPlan {
+    std::optional<OpenerCommand> command;  // nothing: nothing can open the file
+    // What the desktop lacks to show the file as it should, and what to
+    // install; empty when it lacks nothing (or has no display to show it on).
+    QString lack;
+};
+
+OpenerPlan openerPlanFor(const QString& file, const OpenerSurroundings& surroundings);

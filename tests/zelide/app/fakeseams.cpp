@@ -120,9 +120,10 @@ ShownDialog FakeUserDialogs::only() const {
     return shown.empty() ? ShownDialog{} : shown.front();
 }
 
-void FakeDesktop::openDocument(const QString& file) {
+QString FakeDesktop::openDocument(const QString& file) {
     QFile content(file);
     opened.push_back({file, current, content.open(QIODevice::ReadOnly) ? content.readAll() : ""});
+    return lack;
 }
 
 QString FakeDesktop::setCurrentDirectory(const QString& folder) {

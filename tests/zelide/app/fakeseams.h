@@ -76,9 +76,11 @@ public:
     QString directoryFailure;
     // When set, every copy fails.
     bool copyFails = false;
+    // What every open says the desktop lacks.
+    QString lack;
     std::vector<QString> directoryChanges;
 
-    void openDocument(const QString& file) override;
+    QString openDocument(const QString& file) override;
     QString currentDirectory() const override { return current; }
     QString setCurrentDirectory(const QString& folder) override;
     bool copyFile(const QString& source, const QString& target) override;

@@ -236,6 +236,33 @@ TEST_F(ToolCommands, CodeFragmentsGoesToTheIdeFolderAndOpensTheFragments) {
     EXPECT_TRUE(m_dialogs.only().text.endsWith(QStringLiteral("Permission denied")));
 }
 
+// Where the desktop has no opener or no terminal, the command says so once,
+// naming what to install, instead of seeming to do nothing.
+class WhatTheDesktopLacks : public ToolCommands,
+                            public ::testing::WithParamInterface<void (TTMainForm::*)()> {};
+
+TEST_P(WhatTheDesktopLacks, IsToldOnceByTheCommand) {
+    startWithProgram();
+    m_desktop.lack = QStringLiteral("Install xdg-utils, which provides xdg-open.");
+    (m_window.get()->*GetParam())();
+    ASSERT_EQ(m_desktop.opened.size(), 1u);
+    int told = 0;
+    for (const ShownDialog& shown : m_dialogs.shown) {
+        if (shown.text == m_desktop.lack) {
+            EXPECT_EQ(shown.messageKind, MessageKind::Warning);
+            ++told;
+        }
+    }
+    EXPECT_EQ(told, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WhatTheDesktopLacks,
+                         ::testing::Values(&TTMainForm::runButtonClick,
+                                           &TTMainForm::consoleButtonClick,
+                                           &TTMainForm::XrefSpellButtonClick,
+                                           &TTMainForm::helpMenuItemClick,
+                                           &TTMainForm::FragmentsButtonClick));
+
 // A folder whose name holds a line break: written into a batch line, the
 // text after the break would run as a command of its own.
 struct LineBreakCase {

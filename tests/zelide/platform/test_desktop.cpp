@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "qtprinting.h"
+#include "scopedvariable.h"
 
 namespace {
 
@@ -63,5 +64,23 @@ TEST_F(QtDesktopTest, CopyOfAMissingSourceFails) {
     EXPECT_FALSE(m_desktop.copyFile(m_folder.filePath(QStringLiteral("none")),
                                     m_folder.filePath(QStringLiteral("copy"))));
 }
+
+#ifndef _WIN32
+// Nothing on PATH: no opener, no terminal. The batch runner stands in for
+// one that does nothing.
+TEST_F(QtDesktopTest, SaysWhatToInstallWhereTheDesktopLacksAnOpenerOrATerminal) {
+    const ScopedVariable path("PATH", QFile::encodeName(m_folder.path()));
+    const ScopedVariable display("DISPLAY", ":0");
+    QtDesktop desktop(QStringLiteral("/bin/true"));
+    const QString text = m_folder.filePath(QStringLiteral("zeledhelp.txt"));
+    const QString batch = m_folder.filePath(QStringLiteral("docomp.bat"));
+    const QString noOpener = desktop.openDocument(text);
+    const QString noTerminal = desktop.openDocument(batch);
+    EXPECT_TRUE(noOpener.contains(QStringLiteral("Install xdg-utils"))) << noOpener.toStdString();
+    EXPECT_TRUE(noOpener.contains(text));
+    EXPECT_TRUE(noTerminal.contains(QStringLiteral("Install xterm"))) << noTerminal.toStdString();
+    EXPECT_TRUE(noTerminal.contains(batch));
+}
+#endif
 
 }  // namespace

@@ -16,6 +16,8 @@ struct OpenerCase {
     bool hasDisplay;
     // Empty: nothing is started.
     QStringList command;
+    // What the message about the lack names; empty: no message.
+    const char* lackNames;
 };
 
 class OpenerCommandFor : public ::testing::TestWithParam<OpenerCase> {};
@@ -28,11 +30,16 @@ TEST_P(OpenerCommandFor, StartsTheRightProgram) {
             return onPath.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
         },
         QStringLiteral("/opt/zel/zelbatch"), c.hasDisplay};
-    const std::optional<OpenerCommand> command =
-        openerCommandFor(QString::fromUtf8(c.file), surroundings);
+    const OpenerPlan plan = openerPlanFor(QString::fromUtf8(c.file), surroundings);
     const QStringList started =
-        command ? QStringList{command->program} + command->arguments : QStringList{};
+        plan.command ? QStringList{plan.command->program} + plan.command->arguments : QStringList{};
     EXPECT_EQ(started, c.command);
+    if (*c.lackNames == '\0') {
+        EXPECT_EQ(plan.lack, QString());
+    } else {
+        EXPECT_TRUE(plan.lack.contains(QString::fromUtf8(c.lackNames))) << plan.lack.toStdString();
+        EXPECT_TRUE(plan.lack.contains(QString::fromUtf8(c.file))) << plan.lack.toStdString();
+    }
 }
 
 const QStringList allPrograms{"x-terminal-emulator", "xterm", "xdg-open"};
@@ -44,29 +51,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "/p/docomp.bat",
                    allPrograms,
                    true,
-                   {"/usr/bin/x-terminal-emulator", "-e", "/opt/zel/zelbatch", "/p/docomp.bat"}},
+                   {"/usr/bin/x-terminal-emulator", "-e", "/opt/zel/zelbatch", "/p/docomp.bat"},
+                   ""},
         OpenerCase{"BatchFileInXtermWhenThatIsAllThereIs",
                    "/p/dorun-repl.bat",
                    {"xterm"},
                    true,
-                   {"/usr/bin/xterm", "-e", "/opt/zel/zelbatch", "/p/dorun-repl.bat"}},
+                   {"/usr/bin/xterm", "-e", "/opt/zel/zelbatch", "/p/dorun-repl.bat"},
+                   ""},
         OpenerCase{"BatchFileWithoutTerminalRunsWithoutWindow",
                    "/p/docomp.bat",
                    {"xdg-open"},
                    true,
-                   {"/opt/zel/zelbatch", "/p/docomp.bat"}},
+                   {"/opt/zel/zelbatch", "/p/docomp.bat"},
+                   "Install xterm"},
         OpenerCase{"BatchFileWithoutDisplayRunsWithoutWindow",
                    "/p/DORUN-CROSS.BAT",
                    allPrograms,
                    false,
-                   {"/opt/zel/zelbatch", "/p/DORUN-CROSS.BAT"}},
+                   {"/opt/zel/zelbatch", "/p/DORUN-CROSS.BAT"},
+                   ""},
         OpenerCase{"TextFileGoesToTheOpener",
                    "/ide/zeledhelp.txt",
                    allPrograms,
                    true,
-                   {"/usr/bin/xdg-open", "/ide/zeledhelp.txt"}},
-        OpenerCase{"NoOpenerOpensNothing", "/ide/zeledhelp.txt", {"xterm"}, true, {}},
-        OpenerCase{"NoDisplayOpensNothing", "/ide/zeledhelp.txt", allPrograms, false, {}}),
+                   {"/usr/bin/xdg-open", "/ide/zeledhelp.txt"},
+                   ""},
+        OpenerCase{"NoOpenerOpensNothingAndSaysWhatToInstall",
+                   "/ide/zeledhelp.txt",
+                   {"xterm"},
+                   true,
+                   {},
+                   "Install xdg-utils"},
+        OpenerCase{"NoDisplayOpensNothing", "/ide/zeledhelp.txt", allPrograms, false, {}, ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(OpenerCommand, HandsOverAnAbsolutePathThatCannotBeTakenForAnOption) {
@@ -74,7 +91,7 @@ TEST(OpenerCommand, HandsOverAnAbsolutePathThatCannotBeTakenForAnOption) {
                                           QStringLiteral("zelbatch"), true};
     for (const char* relative : {"-dir/crossref-result.txt", "-x.bat"}) {
         const std::optional<OpenerCommand> command =
-            openerCommandFor(QString::fromUtf8(relative), surroundings);
+            openerPlanFor(QString::fromUtf8(relative), surroundings).command;
         ASSERT_TRUE(command.has_value());
         EXPECT_EQ(command->arguments.back(),
                   QDir::current().absoluteFilePath(QString::fromUtf8(relative)));
