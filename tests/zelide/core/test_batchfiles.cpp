@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QStringList>
+
 #include "core/batchfiles.h"
 #include "qtprinting.h"
 
@@ -194,5 +197,29 @@ TEST(BatchEncoding, IsUtf8AndRefusesTextThatIsNotUnicode) {
     EXPECT_EQ(commandInterpreterEncoder()(q("a\u00E9")), QByteArray("a\xC3\xA9"));
 }
 #endif
+
+// The help shows the batch lines with names in angle brackets for the
+// paths: what it shows must be what the editor writes.
+TEST(HelpFile, ShowsTheBatchLinesAsTheEditorWritesThem) {
+    QFile help(QStringLiteral(ZEL_HELP_FILE));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    QStringList helpLines;
+    for (const QByteArray& line : help.readAll().split('\n')) {
+        helpLines << QString::fromUtf8(line).trimmed();
+    }
+    const QString interpreter = q("<interpreter>");
+    const QString program = q("<program>");
+    const BatchText batches[] = {
+        runBatch(interpreter, program, q("<run arguments>"), utf8), consoleBatch(interpreter, utf8),
+        prettyPrinterBatch(interpreter, q("<editor folder>"), program, utf8, PathStyle::Posix)};
+    for (const BatchText& batch : batches) {
+        for (const QByteArray& line : batch.bytes.split('\n')) {
+            const QString written = QString::fromUtf8(line).trimmed();
+            if (!written.isEmpty()) {
+                EXPECT_TRUE(helpLines.contains(written)) << written.toStdString();
+            }
+        }
+    }
+}
 
 }  // namespace
