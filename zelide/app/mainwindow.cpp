@@ -12,6 +12,7 @@
 #include "app/dialogs/findreplacedialog.h"
 #include "core/pathnames.h"
 #include "core/regularfile.h"
+#include "core/savepolicy.h"
 #include "core/settingsfile.h"
 #include "core/windowplacement.h"
 #include "editor/editing/editorsearchtext.h"
@@ -186,98 +187,83 @@ void TTMainForm::ClearEditWin() {
     SetFileName(QString());
 }
 
-int TTMainForm::ConfirmFileSave(const QString& fn, const QString& msg) {
+Answer TTMainForm::ConfirmFileSave(const QString& fn, const QString& msg) {
     return m_dialogs.askQuestion(APPNAME, withName(msg, fileNamePart(fn)),
                                  QuestionButtons::YesNoCancel);
 }
 
-bool TTMainForm::DoSaveFile() {
-    return fileNameWithPath.isEmpty() || writeDocumentTo(fileNameWithPath);
-}
+// The window's side of the save policy: its questions, its save dialog, its
+// editor and its name.
+class TTMainForm::DocumentSaving final : public SaveSteps {
+public:
+    explicit DocumentSaving(TTMainForm& window) : m_window(window) {}
 
-int TTMainForm::SaveFile() {
-    const QString name = fileNamePart(fileNameWithPath);
-    if (!name.isEmpty() && name != NEWFILENAME) {
-        return DoSaveFile() ? answerYes : answerCancel;
+    Answer askToSaveChanges(const QString& fileName) override {
+        return m_window.ConfirmFileSave(fileName, FILESAVEMSG);
     }
-    return SaveFileAs(QString());
+    std::optional<QString> chooseNameToSave() override {
+        return m_window.chooseDocumentFile(m_window.SaveDialog, &UserDialogs::chooseFileToSave);
+    }
+    bool fileExists(const QString& path) override { return QFileInfo::exists(path); }
+    Answer askToOverwrite(const QString& path) override {
+        return m_window.ConfirmFileSave(path, FILEOVERWRITEMSG);
+    }
+    bool encodingHoldsTheText() override {
+        return encodingHolds(editor().documentFormat(), editor().editorText());
+    }
+    Answer askToSaveAsUtf8(const QString& path) override {
+        return m_window.m_dialogs.askQuestion(
+            APPNAME, withName(FILEENCODINGMSG, fileNamePart(path)), QuestionButtons::YesNo);
+    }
+    bool writeDocument(const QString& path, bool asUtf8) override {
+        DocumentFormat format = editor().documentFormat();
+        format.utf8 = format.utf8 || asUtf8;
+        const QString reason = writeDocumentFile(path, editor().editorText(), format);
+        if (!reason.isEmpty()) {
+            m_window.showFailure(QStringLiteral("Cannot write"), path, reason);
+            return false;
+        }
+        editor().setDocumentFormat(format);
+        editor().markSaved();
+        return true;
+    }
+    void nameDocument(const QString& path) override { m_window.SetFileName(path); }
+
+private:
+    SourceEditor& editor() { return *m_window.ui->editWin; }
+
+    TTMainForm& m_window;
+};
+
+bool TTMainForm::DoSaveFile() {
+    DocumentSaving saving(*this);
+    return fileNameWithPath.isEmpty() || writeDocumentTo(fileNameWithPath, saving);
 }
 
-int TTMainForm::SaveFileAs(const QString& nameToShow) {
+Answer TTMainForm::SaveFile() {
+    DocumentSaving saving(*this);
+    return saveFile(documentState(), saving);
+}
+
+Answer TTMainForm::SaveFileAs(const QString& nameToShow) {
     if (!nameToShow.isEmpty()) {
         SaveDialog.fileName = nameToShow;
     }
-    const std::optional<QString> chosen =
-        chooseDocumentFile(SaveDialog, &UserDialogs::chooseFileToSave);
-    if (!chosen) {
-        return answerCancel;
-    }
-    if (QFileInfo::exists(*chosen)) {
-        const int overwrite = ConfirmFileSave(*chosen, FILEOVERWRITEMSG);
-        if (overwrite != answerYes) {
-            return overwrite;
-        }
-    }
-    // The document takes the new name only once its file is written.
-    if (!writeDocumentTo(*chosen)) {
-        return answerCancel;
-    }
-    SetFileName(*chosen);
-    return answerYes;
+    DocumentSaving saving(*this);
+    return saveFileAs(saving);
 }
 
-// Only a completed save, or No to the question, lets the document go.
 bool TTMainForm::OKtoCloseCurrentDoc() {
-    const bool named = !fileNameWithPath.isEmpty();
-    const bool ask = named ? ui->editWin->isDocumentModified() : holdsUnsavedWork();
-    if (!ask) {
-        return true;
-    }
-    switch (ConfirmFileSave(named ? fileNameWithPath : NEWFILENAME, FILESAVEMSG)) {
-        case answerYes:
-            return SaveFile() == answerYes;
-        case answerNo:
-            return true;
-        default:
-            return false;
-    }
+    DocumentSaving saving(*this);
+    return okToCloseCurrentDoc(documentState(), saving);
 }
 
 // An unnamed document is given up silently only while it holds nothing typed:
 // no text, or New's starter program.
-bool TTMainForm::holdsUnsavedWork() const {
+DocumentState TTMainForm::documentState() const {
     const QByteArrayView text = ui->editWin->editorText();
-    return !text.isEmpty() && text != QByteArrayView(STARTERPROGRAM.toUtf8());
-}
-
-bool TTMainForm::writeDocumentTo(const QString& path) {
-    const std::optional<DocumentFormat> format = formatToWrite(path);
-    if (!format) {
-        return false;
-    }
-    const QString reason = writeDocumentFile(path, ui->editWin->editorText(), *format);
-    if (!reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot write"), path, reason);
-        return false;
-    }
-    ui->editWin->setDocumentFormat(*format);
-    ui->editWin->markSaved();
-    return true;
-}
-
-// The document's own format, or UTF-8 once the user agrees when its encoding
-// cannot hold the text; nothing when the user does not.
-std::optional<DocumentFormat> TTMainForm::formatToWrite(const QString& path) {
-    DocumentFormat format = ui->editWin->documentFormat();
-    if (encodingHolds(format, ui->editWin->editorText())) {
-        return format;
-    }
-    if (m_dialogs.askQuestion(APPNAME, withName(FILEENCODINGMSG, fileNamePart(path)),
-                              QuestionButtons::YesNo) != answerYes) {
-        return std::nullopt;
-    }
-    format.utf8 = true;
-    return format;
+    return {fileNameWithPath, ui->editWin->isDocumentModified(),
+            !text.isEmpty() && text != QByteArrayView(STARTERPROGRAM.toUtf8())};
 }
 
 void TTMainForm::newFileClickClick() {
@@ -466,7 +452,7 @@ void TTMainForm::loadSettings() {
 }
 
 void TTMainForm::ChooseZelInterpClick() {
-    if (m_dialogs.askQuestion(APPNAME, CHOOSEINTRO, QuestionButtons::YesNo) != answerYes) {
+    if (m_dialogs.askQuestion(APPNAME, CHOOSEINTRO, QuestionButtons::YesNo) != Answer::Yes) {
         return;
     }
     OpenDialogExe.fileName.clear();

@@ -14,6 +14,7 @@
 #include "core/batchfiles.h"
 #include "core/documentfile.h"
 #include "core/prettyprinterstatus.h"
+#include "core/savepolicy.h"
 #include "core/searchstate.h"
 #include "platform/userdialogs.h"
 
@@ -30,8 +31,6 @@ class TTMainForm;
 }
 
 inline const QString APPNAME = QStringLiteral("Zelmar");
-// A document file name that Save treats as no name.
-inline const QString NEWFILENAME = QStringLiteral("Untitled");
 inline const QString FILESAVEMSG = QStringLiteral("Save changes to %s?");
 inline const QString FILEOVERWRITEMSG = QStringLiteral("%s already exists. OK to overwrite?");
 inline const QString FILEENCODINGMSG = QStringLiteral(
@@ -71,16 +70,14 @@ public:
     // The only place that names the document and sets the window title.
     void SetFileName(const QString& fn);
     void ClearEditWin();
-    // Asks msg with the file-name part of fn for its "%s"; an answer code.
-    int ConfirmFileSave(const QString& fn, const QString& msg);
-    // Writes the document to its file, if it has a name; false when the write failed.
+    // Asks msg with the file-name part of fn for its "%s".
+    Answer ConfirmFileSave(const QString& fn, const QString& msg);
+    // Writes the document to its file, if it has a name; false when nothing
+    // was written.
     bool DoSaveFile();
-    // Answer codes: 6 when the document was written; 2 when cancelled, when
-    // the user would not save as UTF-8 what the file's encoding cannot hold,
-    // or when the write failed; otherwise the answer to the overwrite question.
-    int SaveFile();
-    int SaveFileAs(const QString& nameToShow);
-    // True when the current document may be given up.
+    // As the save policy (core/savepolicy.h) says.
+    Answer SaveFile();
+    Answer SaveFileAs(const QString& nameToShow);
     bool OKtoCloseCurrentDoc();
 
 public slots:
@@ -128,15 +125,14 @@ private:
     void addTextSizeKeys();
     void loadSettings();
     void saveSettings();
-    bool holdsUnsavedWork() const;
+    class DocumentSaving;
+    DocumentState documentState() const;
     std::optional<QString> chooseDocumentFile(
         const FileDialogSetup& dialog,
         std::optional<QString> (UserDialogs::*choose)(const FileDialogSetup&));
     void openFile(const QString& path);
     void openDroppedFiles(const QList<QUrl>& urls);
     bool readDocument(const QString& path, DecodedDocument& document);
-    bool writeDocumentTo(const QString& path);
-    std::optional<DocumentFormat> formatToWrite(const QString& path);
     void applyFontSize(int points);
     // The commands that launch programs (toolcommands.cpp).
     void interpretApplic();

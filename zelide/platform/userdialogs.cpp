@@ -42,17 +42,17 @@ QMessageBox::StandardButtons buttonsOf(QuestionButtons buttons) {
                : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
 }
 
-int answerOf(const QMessageBox& box) {
+Answer answerOf(const QMessageBox& box) {
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Yes:
-            return answerYes;
+            return Answer::Yes;
         case QMessageBox::No:
-            return answerNo;
+            return Answer::No;
         case QMessageBox::Cancel:
         case QMessageBox::NoButton:
-            return answerCancel;
+            return Answer::Cancel;
         default:
-            return answerOther;
+            return Answer::Other;
     }
 }
 
@@ -202,7 +202,8 @@ private:
 
 }  // namespace
 
-int QtUserDialogs::askQuestion(const QString& title, const QString& text, QuestionButtons buttons) {
+Answer QtUserDialogs::askQuestion(const QString& title, const QString& text,
+                                  QuestionButtons buttons) {
     QMessageBox box(QMessageBox::Question, title, displayText(text), buttonsOf(buttons),
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);

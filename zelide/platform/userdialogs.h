@@ -9,11 +9,7 @@
 #include <memory>
 #include <optional>
 
-// Answer codes of a question.
-inline constexpr int answerYes = 6;
-inline constexpr int answerNo = 7;
-inline constexpr int answerCancel = 2;  // also a question closed without a button
-inline constexpr int answerOther = 0;
+#include "core/answer.h"
 
 enum class QuestionButtons { YesNo, YesNoCancel };
 
@@ -45,8 +41,9 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // A modal question; returns its answer code.
-    virtual int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) = 0;
+    // A modal question.
+    virtual Answer askQuestion(const QString& title, const QString& text,
+                               QuestionButtons buttons) = 0;
     // A modal message with one OK button.
     virtual void showMessage(MessageKind kind, const QString& title, const QString& text) = 0;
     // The chosen file's full path, or nothing when the dialog was cancelled.
@@ -66,7 +63,7 @@ public:
 // The real dialogs, parented to the active window.
 class QtUserDialogs final : public UserDialogs {
 public:
-    int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
+    Answer askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
     void showMessage(MessageKind kind, const QString& title, const QString& text) override;
     std::optional<QString> chooseFileToOpen(const FileDialogSetup& setup) override;
     std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) override;

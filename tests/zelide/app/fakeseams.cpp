@@ -20,10 +20,10 @@ bool takeFront(std::deque<T>& queue, T& answer) {
 
 }  // namespace
 
-int FakeUserDialogs::askQuestion(const QString& title, const QString& text,
-                                 QuestionButtons buttons) {
+Answer FakeUserDialogs::askQuestion(const QString& title, const QString& text,
+                                    QuestionButtons buttons) {
     shown.push_back({ShownDialog::Kind::Question, title, text, buttons, {}, {}, {}});
-    int answer = answerCancel;
+    Answer answer = Answer::Cancel;
     if (!takeFront(questionAnswers, answer)) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
     }

@@ -31,7 +31,7 @@ struct ShownDialog {
 class FakeUserDialogs : public UserDialogs {
 public:
     // Answers, taken from the front. Asking beyond them fails the test.
-    std::deque<int> questionAnswers;
+    std::deque<Answer> questionAnswers;
     std::deque<std::optional<QString>> fileAnswers;  // open and save dialogs alike
     std::deque<std::optional<QString>> textAnswers;
 
@@ -42,7 +42,7 @@ public:
     // and a wait for something ends as soon as it holds, asked once.
     std::function<WaitEnd(const ShownDialog& wait, const std::function<bool()>& ready)> onWait;
 
-    int askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
+    Answer askQuestion(const QString& title, const QString& text, QuestionButtons buttons) override;
     void showMessage(MessageKind kind, const QString& title, const QString& text) override;
     std::optional<QString> chooseFileToOpen(const FileDialogSetup& setup) override;
     std::optional<QString> chooseFileToSave(const FileDialogSetup& setup) override;

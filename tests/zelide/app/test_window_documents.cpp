@@ -46,7 +46,7 @@ struct CloseCase {
     const char* name;
     Document document;
     bool modified;  // for a named document
-    std::vector<int> answers;
+    std::vector<Answer> answers;
     std::vector<std::optional<QString>> saveAs;  // file names in the documents folder
     const char* question;                        // empty: no question
     bool mayClose;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NamedYes",
                   Document::Named,
                   true,
-                  {answerYes},
+                  {Answer::Yes},
                   {},
                   "Save changes to demo.zel?",
                   true,
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NamedNo",
                   Document::Named,
                   true,
-                  {answerNo},
+                  {Answer::No},
                   {},
                   "Save changes to demo.zel?",
                   true,
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NamedCancel",
                   Document::Named,
                   true,
-                  {answerCancel},
+                  {Answer::Cancel},
                   {},
                   "Save changes to demo.zel?",
                   false,
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"NamedOtherAnswer",
                   Document::Named,
                   true,
-                  {answerOther},
+                  {Answer::Other},
                   {},
                   "Save changes to demo.zel?",
                   false,
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UntitledYesSavesAs",
                   Document::NamedUntitled,
                   true,
-                  {answerYes},
+                  {Answer::Yes},
                   {QStringLiteral("kept.zel")},
                   "Save changes to Untitled?",
                   true,
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UntitledYesSaveAsCancelled",
                   Document::NamedUntitled,
                   true,
-                  {answerYes},
+                  {Answer::Yes},
                   {std::nullopt},
                   "Save changes to Untitled?",
                   false,
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UnnamedTypedYes",
                   Document::UnnamedTyped,
                   false,
-                  {answerYes},
+                  {Answer::Yes},
                   {QStringLiteral("typed.zel")},
                   "Save changes to Untitled?",
                   true,
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UnnamedTypedYesSaveAsCancelled",
                   Document::UnnamedTyped,
                   false,
-                  {answerYes},
+                  {Answer::Yes},
                   {std::nullopt},
                   "Save changes to Untitled?",
                   false,
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UnnamedTypedNo",
                   Document::UnnamedTyped,
                   false,
-                  {answerNo},
+                  {Answer::No},
                   {},
                   "Save changes to Untitled?",
                   true,
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UnnamedTypedCancel",
                   Document::UnnamedTyped,
                   false,
-                  {answerCancel},
+                  {Answer::Cancel},
                   {},
                   "Save changes to Untitled?",
                   false,
@@ -237,7 +237,7 @@ struct SaveWay {
     const char* name;
     Work work;
     Target target;
-    std::vector<int> laterAnswers;  // to the questions after "Save changes to ...?"
+    std::vector<Answer> laterAnswers;  // to the questions after "Save changes to ...?"
     bool letsGo;
 };
 
@@ -306,7 +306,7 @@ protected:
     // row's answers after it; the Open dialog that follows a let-go chooses
     // "other.zel".
     void runCommand() {
-        m_dialogs.questionAnswers = {answerYes};
+        m_dialogs.questionAnswers = {Answer::Yes};
         m_dialogs.questionAnswers.insert(m_dialogs.questionAnswers.end(),
                                          way().laterAnswers.begin(), way().laterAnswers.end());
         if (way().target != Target::OwnFile) {
@@ -393,19 +393,23 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Command::Exit, Command::CloseButton, Command::New, Command::Open),
         ::testing::Values(
             SaveWay{"SaveAsCancelled", Work::UnnamedTyped, Target::Cancelled, {}, false},
-            SaveWay{"OverwriteNo", Work::UnnamedTyped, Target::ExistingFile, {answerNo}, false},
-            SaveWay{
-                "OverwriteCancel", Work::UnnamedTyped, Target::ExistingFile, {answerCancel}, false},
+            SaveWay{"OverwriteNo", Work::UnnamedTyped, Target::ExistingFile, {Answer::No}, false},
+            SaveWay{"OverwriteCancel",
+                    Work::UnnamedTyped,
+                    Target::ExistingFile,
+                    {Answer::Cancel},
+                    false},
             SaveWay{"OverwriteClosedWithoutAButton",
                     Work::UnnamedTyped,
                     Target::ExistingFile,
-                    {answerOther},
+                    {Answer::Other},
                     false},
             SaveWay{"WriteFails", Work::UnnamedTyped, Target::Unwritable, {}, false},
             SaveWay{"SavedToANewFile", Work::UnnamedTyped, Target::NewFile, {}, true},
-            SaveWay{"OverwriteYes", Work::UnnamedTyped, Target::ExistingFile, {answerYes}, true},
-            SaveWay{"Latin1AsUtf8No", Work::Latin1WithEuro, Target::OwnFile, {answerNo}, false},
-            SaveWay{"Latin1AsUtf8Yes", Work::Latin1WithEuro, Target::OwnFile, {answerYes}, true})),
+            SaveWay{"OverwriteYes", Work::UnnamedTyped, Target::ExistingFile, {Answer::Yes}, true},
+            SaveWay{"Latin1AsUtf8No", Work::Latin1WithEuro, Target::OwnFile, {Answer::No}, false},
+            SaveWay{
+                "Latin1AsUtf8Yes", Work::Latin1WithEuro, Target::OwnFile, {Answer::Yes}, true})),
     [](const ::testing::TestParamInfo<std::tuple<Command, SaveWay>>& row) {
         return commandName(std::get<Command>(row.param)) + std::get<SaveWay>(row.param).name;
     });
@@ -416,13 +420,13 @@ TEST_F(WindowTest, ExitAsksAndCancelKeepsTheWindowOpen) {
     openDocument(docPath(QStringLiteral("demo.zel")));
     showActive();
 
-    m_dialogs.questionAnswers = {answerCancel};
+    m_dialogs.questionAnswers = {Answer::Cancel};
     menuItem("exitMenuItem")->trigger();
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_dialogs.shownTexts(),
               std::vector<QString>{QStringLiteral("Save changes to demo.zel?")});
 
-    m_dialogs.questionAnswers = {answerNo};
+    m_dialogs.questionAnswers = {Answer::No};
     menuItem("exitMenuItem")->trigger();
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(readFile(docPath(QStringLiteral("demo.zel"))), savedText);
@@ -438,7 +442,7 @@ TEST_F(WindowTest, AFailedSaveBeforeClosingKeepsTheWindowOpen) {
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
 
-    m_dialogs.questionAnswers = {answerYes};
+    m_dialogs.questionAnswers = {Answer::Yes};
     EXPECT_FALSE(m_window->close());
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(kindsOf(m_dialogs), (std::vector<Kind>{Kind::Question, Kind::Message}));
@@ -500,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveUntitled,
 
 struct OverwriteCase {
     const char* name;
-    int answer;
+    Answer answer;
 };
 
 void PrintTo(const OverwriteCase& testCase, std::ostream* out) {
@@ -527,7 +531,7 @@ TEST_P(SaveAsOverwrite, AsksBeforeReplacingAFileAndOnlyYesWrites) {
     const ShownDialog& question = m_dialogs.shown.back();
     EXPECT_EQ(question.text, QStringLiteral("other.zel already exists. OK to overwrite?"));
     EXPECT_EQ(question.buttons, QuestionButtons::YesNoCancel);
-    const bool written = c.answer == answerYes;
+    const bool written = c.answer == Answer::Yes;
     EXPECT_EQ(readFile(other), written ? savedText + "x" : QByteArray("other\n"));
     EXPECT_EQ(readFile(current), savedText);
     EXPECT_EQ(m_window->fileNameWithPath, written ? other : current);
@@ -536,11 +540,14 @@ TEST_P(SaveAsOverwrite, AsksBeforeReplacingAFileAndOnlyYesWrites) {
     EXPECT_EQ(m_window->editWin()->isDocumentModified(), !written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SaveAsOverwrite,
-    ::testing::Values(OverwriteCase{"Yes", answerYes}, OverwriteCase{"No", answerNo},
-                      OverwriteCase{"Cancel", answerCancel}, OverwriteCase{"Other", answerOther}),
-    [](const ::testing::TestParamInfo<OverwriteCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Answers, SaveAsOverwrite,
+                         ::testing::Values(OverwriteCase{"Yes", Answer::Yes},
+                                           OverwriteCase{"No", Answer::No},
+                                           OverwriteCase{"Cancel", Answer::Cancel},
+                                           OverwriteCase{"Other", Answer::Other}),
+                         [](const ::testing::TestParamInfo<OverwriteCase>& row) {
+                             return row.param.name;
+                         });
 
 TEST_F(WindowTest, SaveAsOntoANewFileWritesWithoutAQuestionAndNamesTheDocument) {
     start();
@@ -559,7 +566,7 @@ TEST_F(WindowTest, SaveAsOntoANewFileWritesWithoutAQuestionAndNamesTheDocument) 
 TEST_F(WindowTest, SaveAsShowsTheNameItIsGiven) {
     start();
     m_dialogs.fileAnswers = {std::nullopt};
-    EXPECT_EQ(m_window->SaveFileAs(QStringLiteral("shown.zel")), answerCancel);
+    EXPECT_EQ(m_window->SaveFileAs(QStringLiteral("shown.zel")), Answer::Cancel);
     EXPECT_EQ(m_dialogs.only().setup.fileName, QStringLiteral("shown.zel"));
 }
 
@@ -602,7 +609,7 @@ TEST_F(WindowTest, AFailedSaveAsKeepsTheOldNameAndFile) {
     const QString target = docPath(QStringLiteral("plain/new.zel"));
 
     m_dialogs.fileAnswers = {target};
-    EXPECT_EQ(m_window->SaveFileAs(QString()), answerCancel);
+    EXPECT_EQ(m_window->SaveFileAs(QString()), Answer::Cancel);
 
     EXPECT_EQ(kindsOf(m_dialogs), (std::vector<Kind>{Kind::SaveFile, Kind::Message}));
     EXPECT_EQ(m_dialogs.shown.back().messageKind, MessageKind::Error);
@@ -645,7 +652,7 @@ TEST_F(WindowTest, OpenThenExitAsksAlthoughNothingWasTyped) {
     start();
     writeFile(docPath(QStringLiteral("demo.zel")), savedText);
     openDocument(docPath(QStringLiteral("demo.zel")));
-    m_dialogs.questionAnswers = {answerCancel};
+    m_dialogs.questionAnswers = {Answer::Cancel};
     EXPECT_FALSE(m_window->close());
     EXPECT_EQ(m_dialogs.shownTexts(),
               std::vector<QString>{QStringLiteral("Save changes to demo.zel?")});
@@ -655,7 +662,7 @@ TEST_F(WindowTest, OpenCancelledChangesNothing) {
     start();
     typeText(QStringLiteral("abc"));
     m_window->errorListBox()->addItem(QStringLiteral("kept"));
-    m_dialogs.questionAnswers = {answerNo};
+    m_dialogs.questionAnswers = {Answer::No};
     m_dialogs.fileAnswers = {std::nullopt};
     menuItem("openMenuItem")->trigger();
     EXPECT_EQ(editorText(), QByteArray("abc"));
@@ -816,7 +823,7 @@ TEST_P(OpenBeyondTheLimit, IsRefusedWithTheReasonAndChangesNothing) {
     openDocument(current);
     const QString large = docPath(QStringLiteral("large.zel"));
     writeFile(large, c.fileBytes);
-    m_dialogs.questionAnswers = {answerNo};
+    m_dialogs.questionAnswers = {Answer::No};
     m_dialogs.fileAnswers = {large};
     menuItem("openMenuItem")->trigger();
     if (*c.reason == '\0') {
@@ -945,8 +952,8 @@ TEST_P(ForeignText, NeverTurnsIntoOtherCharactersAndAsksBeforeSavingAsUtf8) {
         EXPECT_FALSE(m_window->editWin()->isDocumentModified());
         return;
     }
-    m_dialogs.questionAnswers = {answerNo};
-    EXPECT_EQ(m_window->SaveFile(), answerCancel);
+    m_dialogs.questionAnswers = {Answer::No};
+    EXPECT_EQ(m_window->SaveFile(), Answer::Cancel);
     const ShownDialog question = m_dialogs.only();
     EXPECT_EQ(question.kind, Kind::Question);
     EXPECT_EQ(question.title, QStringLiteral("Zelmar"));
@@ -957,8 +964,8 @@ TEST_P(ForeignText, NeverTurnsIntoOtherCharactersAndAsksBeforeSavingAsUtf8) {
     EXPECT_EQ(shownText(), expected);
 
     m_dialogs.shown.clear();
-    m_dialogs.questionAnswers = {answerYes};
-    EXPECT_EQ(m_window->SaveFile(), answerYes);
+    m_dialogs.questionAnswers = {Answer::Yes};
+    EXPECT_EQ(m_window->SaveFile(), Answer::Yes);
     EXPECT_EQ(m_dialogs.shownTexts(), std::vector<QString>{utf8Question});
     EXPECT_EQ(readFile(path), expected.toUtf8());
     EXPECT_FALSE(m_window->editWin()->isDocumentModified());
@@ -997,15 +1004,15 @@ TEST_F(WindowTest, SaveAsAsksAboutTheEncodingWithTheNewFilesName) {
     typeCharacters(QStringLiteral("\u20AC"));
 
     m_dialogs.fileAnswers = {target, target};
-    m_dialogs.questionAnswers = {answerNo, answerYes};
-    EXPECT_EQ(m_window->SaveFileAs(QString()), answerCancel);
+    m_dialogs.questionAnswers = {Answer::No, Answer::Yes};
+    EXPECT_EQ(m_window->SaveFileAs(QString()), Answer::Cancel);
     EXPECT_EQ(m_dialogs.shown.back().text,
               QStringLiteral("The text holds characters that the encoding of new.zel (Latin-1) "
                              "cannot hold. Save it as UTF-8?"));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(m_window->fileNameWithPath, path);
 
-    EXPECT_EQ(m_window->SaveFileAs(QString()), answerYes);
+    EXPECT_EQ(m_window->SaveFileAs(QString()), Answer::Yes);
     EXPECT_EQ(readFile(target), QByteArray("caf\xC3\xA9\n\xE2\x82\xAC"));
     EXPECT_EQ(readFile(path), QByteArray("caf\xE9\n"));
     EXPECT_EQ(m_window->fileNameWithPath, target);
@@ -1059,7 +1066,7 @@ TEST_F(WindowTest, NewProgramsKeepTheStarterProgramsLineEnds) {
 TEST_F(WindowTest, NewAfterTypingIntoAnUnnamedDocumentAsksAndCancelKeepsTheWork) {
     start();
     typeText(QStringLiteral("work"));
-    m_dialogs.questionAnswers = {answerCancel};
+    m_dialogs.questionAnswers = {Answer::Cancel};
     menuItem("newFileClick")->trigger();
     EXPECT_EQ(m_dialogs.shownTexts(),
               std::vector<QString>{QStringLiteral("Save changes to Untitled?")});

@@ -68,7 +68,7 @@ TEST_F(DropOnTheEditor, AsksBeforeUnsavedWorkIsGivenUpAndCancelKeepsIt) {
     writeFile(current, "print 1\r\n");
     openDocument(current);
     typeText(QStringLiteral("typed"));
-    m_dialogs.questionAnswers = {answerCancel};
+    m_dialogs.questionAnswers = {Answer::Cancel};
     dropFiles({m_program});
     ASSERT_EQ(m_dialogs.only().kind, Kind::Question);
     EXPECT_EQ(m_dialogs.only().text, QStringLiteral("Save changes to current.zel?"));
@@ -95,7 +95,7 @@ TEST_P(RefusedDrop, SaysWhyAndChangesNothing) {
     start();
     typeText(QStringLiteral("kept"));
     if (c.asksFirst) {
-        m_dialogs.questionAnswers = {answerNo};
+        m_dialogs.questionAnswers = {Answer::No};
     }
     dropFiles(c.paths(m_documents.path()));
     ASSERT_EQ(m_dialogs.shown.size(), c.asksFirst ? 2u : 1u);

@@ -85,14 +85,14 @@ TEST_P(DialogStart, IsZelInisFolderElseTheDocumentsElseTheLastChosenElseHome) {
     start();
     if (c.chosenBefore) {
         openDocument(QDir(other).filePath(QStringLiteral("b.zel")));
-        m_dialogs.questionAnswers = {answerNo};
+        m_dialogs.questionAnswers = {Answer::No};
         menuItem("newFileClick")->trigger();
     }
     if (c.documentOpen) {
         openDocument(docPath(QStringLiteral("demo.zel")));
     }
     m_dialogs.shown.clear();
-    m_dialogs.questionAnswers = {answerNo};
+    m_dialogs.questionAnswers = {Answer::No};
     m_dialogs.fileAnswers = {std::nullopt, std::nullopt};
     menuItem("openMenuItem")->trigger();
     menuItem("saveAsMenuItem")->trigger();
@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(ChooseTest, AsksFirstAndAnyAnswerButYesEndsTheCommand) {
-    for (const int answer : {answerNo, answerCancel, answerOther}) {
+    for (const Answer answer : {Answer::No, Answer::Cancel, Answer::Other}) {
         m_dialogs.shown.clear();
         m_dialogs.questionAnswers = {answer};
         menuItem("ChooseZelInterp")->trigger();
@@ -191,7 +191,7 @@ TEST_F(ChooseTest, AsksFirstAndAnyAnswerButYesEndsTheCommand) {
 }
 
 TEST_F(ChooseTest, CancelInTheFileDialogChangesNothing) {
-    m_dialogs.questionAnswers = {answerYes};
+    m_dialogs.questionAnswers = {Answer::Yes};
     m_dialogs.fileAnswers = {std::nullopt};
     menuItem("ChooseZelInterp")->trigger();
 
@@ -207,7 +207,7 @@ TEST_F(ChooseTest, CancelInTheFileDialogChangesNothing) {
 class RefusedChoice : public ChooseTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RefusedChoice, AFileNameWithoutZelmarIsRefused) {
-    m_dialogs.questionAnswers = {answerYes};
+    m_dialogs.questionAnswers = {Answer::Yes};
     m_dialogs.fileAnswers = {QString::fromUtf8(GetParam())};
     menuItem("ChooseZelInterp")->trigger();
 
@@ -230,7 +230,7 @@ class AcceptedChoice : public ChooseTest, public ::testing::WithParamInterface<c
 
 TEST_P(AcceptedChoice, TakesThePathAsChosenAndRewritesZelIniWithOneLine) {
     const QString path = QString::fromUtf8(GetParam());
-    m_dialogs.questionAnswers = {answerYes};
+    m_dialogs.questionAnswers = {Answer::Yes};
     m_dialogs.fileAnswers = {path};
     menuItem("ChooseZelInterp")->trigger();
 
@@ -261,7 +261,7 @@ TEST_F(ChooseTest, AFailedWriteIsReportedAndTheChoiceStaysInEffect) {
     // A folder holds the settings file's place: it cannot be replaced, also by root.
     ASSERT_TRUE(QFile::remove(idePath(QStringLiteral("zel.ini"))));
     ASSERT_TRUE(QDir().mkpath(idePath(QStringLiteral("zel.ini"))));
-    m_dialogs.questionAnswers = {answerYes};
+    m_dialogs.questionAnswers = {Answer::Yes};
     m_dialogs.fileAnswers = {QStringLiteral("/opt/zelmar")};
     menuItem("ChooseZelInterp")->trigger();
 

@@ -54,7 +54,7 @@ struct QuestionCase {
     QuestionButtons buttons;
     // How the person answers: a button, or Escape when none.
     QMessageBox::StandardButton click;
-    int answer;
+    Answer answer;
 };
 
 void PrintTo(const QuestionCase& testCase, std::ostream* out) {
@@ -92,13 +92,13 @@ TEST_P(RealQuestion, ReturnsTheAnswerCodeOfWhatThePersonDid) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, RealQuestion,
     ::testing::Values(
-        QuestionCase{"Yes", QuestionButtons::YesNoCancel, QMessageBox::Yes, answerYes},
-        QuestionCase{"No", QuestionButtons::YesNoCancel, QMessageBox::No, answerNo},
-        QuestionCase{"Cancel", QuestionButtons::YesNoCancel, QMessageBox::Cancel, answerCancel},
+        QuestionCase{"Yes", QuestionButtons::YesNoCancel, QMessageBox::Yes, Answer::Yes},
+        QuestionCase{"No", QuestionButtons::YesNoCancel, QMessageBox::No, Answer::No},
+        QuestionCase{"Cancel", QuestionButtons::YesNoCancel, QMessageBox::Cancel, Answer::Cancel},
         QuestionCase{"EscapeIsCancel", QuestionButtons::YesNoCancel, QMessageBox::NoButton,
-                     answerCancel},
-        QuestionCase{"YesOfTwo", QuestionButtons::YesNo, QMessageBox::Yes, answerYes},
-        QuestionCase{"NoOfTwo", QuestionButtons::YesNo, QMessageBox::No, answerNo}),
+                     Answer::Cancel},
+        QuestionCase{"YesOfTwo", QuestionButtons::YesNo, QMessageBox::Yes, Answer::Yes},
+        QuestionCase{"NoOfTwo", QuestionButtons::YesNo, QMessageBox::No, Answer::No}),
     [](const ::testing::TestParamInfo<QuestionCase>& row) { return row.param.name; });
 
 TEST(RealMessage, ShowsPlainTextWithItsKindAndOneButton) {
