@@ -83,7 +83,8 @@ TTMainForm::TTMainForm(UserDialogs& dialogs, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TTMainForm>()),
       m_dialogs(dialogs),
-      m_desktop(desktop) {
+      m_desktop(desktop),
+      m_steps(dialogs, desktop) {
     ui->setupUi(this);
     applyDesignGeometry();
     // The dialogs' settings are part of the form description.
@@ -220,7 +221,7 @@ public:
         format.utf8 = format.utf8 || asUtf8;
         const QString reason = writeDocumentFile(path, editor().editorText(), format);
         if (!reason.isEmpty()) {
-            m_window.showFailure(QStringLiteral("Cannot write"), path, reason);
+            m_window.m_steps.showFailure(QStringLiteral("Cannot write"), path, reason);
             return false;
         }
         editor().setDocumentFormat(format);
@@ -320,12 +321,12 @@ void TTMainForm::openFile(const QString& path) {
 // One file dropped on the editor opens as Open would open it.
 void TTMainForm::openDroppedFiles(const QList<QUrl>& urls) {
     if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
-        showMessage(QStringLiteral("Drop one file to open it: one program at a time."));
+        m_steps.showMessage(QStringLiteral("Drop one file to open it: one program at a time."));
         return;
     }
     const QString path = QDir::toNativeSeparators(urls.constFirst().toLocalFile());
     if (QFileInfo(path).isDir()) {
-        showMessage(QStringLiteral("This is a folder; drop a file to open it:\r\n") + path);
+        m_steps.showMessage(QStringLiteral("This is a folder; drop a file to open it:\r\n") + path);
         return;
     }
     if (OKtoCloseCurrentDoc()) {
@@ -349,7 +350,7 @@ bool TTMainForm::readDocument(const QString& path, DecodedDocument& document) {
         reason = textLimitText(ui->editWin->textLimit());
     }
     if (!reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot read"), path, reason);
+        m_steps.showFailure(QStringLiteral("Cannot read"), path, reason);
         return false;
     }
     return true;
@@ -425,13 +426,13 @@ void TTMainForm::setCommandLineArgsClickClick() {
 }
 
 void TTMainForm::showCommLineArgsMenuClick() {
-    showMessage(commandLineArgsText(commandLineArgs));
+    m_steps.showMessage(commandLineArgsText(commandLineArgs));
 }
 
 // ---- The interpreter setting ----
 
 void TTMainForm::loadSettings() {
-    if (!changeDirectory(IDEDirectory)) {
+    if (!m_steps.changeDirectory(IDEDirectory)) {
         return;
     }
     const QString settingsPath = joinPath(IDEDirectory, QString::fromLatin1(SETTINGSFILENAME));
@@ -441,7 +442,7 @@ void TTMainForm::loadSettings() {
     QByteArray bytes;
     const QString reason = readRegularFile(settingsPath, settingsFileSizeLimit, bytes);
     if (!reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot read"), settingsPath, reason);
+        m_steps.showFailure(QStringLiteral("Cannot read"), settingsPath, reason);
         return;
     }
     const ZelSettings settings = parseSettings(bytes);
@@ -462,27 +463,27 @@ void TTMainForm::ChooseZelInterpClick() {
         return;
     }
     if (!isZelmarName(*chosen)) {
-        showMessage(QStringLiteral("Error - you did not choose zelmar   "));
+        m_steps.showMessage(QStringLiteral("Error - you did not choose zelmar   "));
         return;
     }
     zelCompiler = *chosen;
-    showMessage(chosenSystemText(zelCompiler));
+    m_steps.showMessage(chosenSystemText(zelCompiler));
     saveSettings();
 }
 
 void TTMainForm::saveSettings() {
-    if (!changeDirectory(IDEDirectory)) {
+    if (!m_steps.changeDirectory(IDEDirectory)) {
         return;
     }
     const QString settingsPath = joinPath(IDEDirectory, QString::fromLatin1(SETTINGSFILENAME));
     const QString reason = writeSettingsFile(settingsPath, zelCompiler);
     if (!reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot write"), settingsPath, reason);
+        m_steps.showFailure(QStringLiteral("Cannot write"), settingsPath, reason);
     }
 }
 
 void TTMainForm::ShowChosenInterpClick() {
-    showMessage(currentSystemText(zelCompiler));
+    m_steps.showMessage(currentSystemText(zelCompiler));
 }
 
 // ---- Find and replace ----
@@ -544,26 +545,4 @@ void TTMainForm::keepFoundTextInSight() {
 void TTMainForm::showSearchMessage(const SearchMessage& message) {
     m_dialogs.showMessage(message.warning ? MessageKind::Warning : MessageKind::Information,
                           message.caption, message.text);
-}
-
-// ---- Shared steps ----
-
-bool TTMainForm::changeDirectory(const QString& folder) {
-    const QString reason = m_desktop.setCurrentDirectory(folder);
-    if (!reason.isEmpty()) {
-        showFailure(QStringLiteral("Cannot change to the folder"), folder, reason);
-        return false;
-    }
-    return true;
-}
-
-void TTMainForm::showMessage(const QString& text) {
-    m_dialogs.showMessage(MessageKind::Plain, APPNAME, text);
-}
-
-// A failed file operation ends its command with one report: what failed,
-// where, and the system's reason.
-void TTMainForm::showFailure(const QString& what, const QString& path, const QString& reason) {
-    m_dialogs.showMessage(MessageKind::Error, APPNAME,
-                          QStringLiteral("%1 \"%2\":\r\n%3").arg(what, path, reason));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/commandsteps.h"
 #include "core/batchfiles.h"
 #include "core/documentfile.h"
 #include "core/prettyprinterstatus.h"
@@ -19,6 +20,7 @@
 #include "platform/userdialogs.h"
 
 class Desktop;
+class PrettyPrinterRound;
 class EditorSearchText;
 class FindReplaceDialog;
 class QCloseEvent;
@@ -30,7 +32,6 @@ namespace Ui {
 class TTMainForm;
 }
 
-inline const QString APPNAME = QStringLiteral("Zelmar");
 inline const QString FILESAVEMSG = QStringLiteral("Save changes to %s?");
 inline const QString FILEOVERWRITEMSG = QStringLiteral("%s already exists. OK to overwrite?");
 inline const QString FILEENCODINGMSG = QStringLiteral(
@@ -136,23 +137,10 @@ private:
     void applyFontSize(int points);
     // The commands that launch programs (toolcommands.cpp).
     void interpretApplic();
-    void openWithDesktop(const QString& file);
-    bool batchCanBeWritten(const BatchText& batch);
-    bool writeBatchFile(const QString& path, const BatchText& batch);
+    // Zel pp's result (prettyprinter.cpp).
+    void takePrettyPrinterResult(const PrettyPrinterStatus& status,
+                                 const PrettyPrinterRound& round);
 
-    // The pretty-printer round trip (prettyprinter.cpp).
-    bool prettyPrinterScriptIsThere();
-    std::optional<QString> prepareForPrettyPrinter(const BatchText& batch);
-    bool awaitPrettyPrinter(ProgressSession& progress, const QString& batchFile);
-    void tellNoPrettyPrinterResult(const QString& batchFile);
-    bool readPrettyPrinterStatus(ProgressSession& progress, PrettyPrinterStatus& status);
-    void takePrettyPrinterResult(const PrettyPrinterStatus& status);
-    bool waited(ProgressSession& progress, const QString& what, int milliseconds);
-    void tellPrettyPrinterCancelled();
-
-    bool changeDirectory(const QString& folder);
-    void showMessage(const QString& text);
-    void showFailure(const QString& what, const QString& path, const QString& reason);
     void createSearchDialogs();
     void showSearchMessage(const SearchMessage& message);
     void keepFoundTextInSight();
@@ -162,6 +150,7 @@ private:
     std::unique_ptr<Ui::TTMainForm> ui;
     UserDialogs& m_dialogs;
     Desktop& m_desktop;
+    CommandSteps m_steps;
     FindReplaceDialog* FindDialog1 = nullptr;
     FindReplaceDialog* ReplaceDialog1 = nullptr;
     std::unique_ptr<EditorSearchText> m_searchText;
