@@ -116,6 +116,11 @@ QListWidget* TTMainForm::errorListBox() const {
     return ui->errorListBox;
 }
 
+TTMainForm::State TTMainForm::state() const {
+    return {fileNameWithPath, commandLineArgs, zelCompiler,
+            IDEDirectory,     initialUserDir,  searchState};
+}
+
 // The design's place and size where the screen has room for them; on a
 // smaller screen (or a large scale factor) the window is fitted to it, and
 // the message list keeps its share of the work area.

@@ -51,22 +51,17 @@ public:
     SourceEditor* editWin() const;
     QListWidget* errorListBox() const;
 
-    // The document's file; empty while the document has no name.
-    QString fileNameWithPath;
-    // Passed to the program by Run, exactly as typed; empty when unset.
-    QString commandLineArgs;
-    // The interpreter's path; empty while none is chosen.
-    QString zelCompiler;
-    // The working directory at start-up, taken as the IDE's own folder.
-    QString IDEDirectory;
-    // Second line of "zel.ini": where the Open and Save dialogs start.
-    QString initialUserDir;
-
-    FileDialogSetup OpenDialog;
-    FileDialogSetup SaveDialog;
-    FileDialogSetup OpenDialogExe;
-    // fPos and found of the find and replace dialogs.
-    SearchState searchState;
+    // What the window keeps across commands, as they left it. Only the
+    // commands change it.
+    struct State {
+        QString fileNameWithPath;
+        QString commandLineArgs;
+        QString zelCompiler;
+        QString IDEDirectory;
+        QString initialUserDir;
+        SearchState searchState;
+    };
+    State state() const;
 
     // The only place that names the document and sets the window title.
     void SetFileName(const QString& fn);
@@ -119,6 +114,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The document's file; empty while the document has no name.
+    QString fileNameWithPath;
+    // Passed to the program by Run, exactly as typed; empty when unset.
+    QString commandLineArgs;
+    // The interpreter's path; empty while none is chosen.
+    QString zelCompiler;
+    // The working directory at start-up, taken as the IDE's own folder.
+    QString IDEDirectory;
+    // Second line of "zel.ini": where the Open and Save dialogs start.
+    QString initialUserDir;
+
+    FileDialogSetup OpenDialog;
+    FileDialogSetup SaveDialog;
+    FileDialogSetup OpenDialogExe;
+    // fPos and found of the find and replace dialogs.
+    SearchState searchState;
+
     void FormCreate();
     void FormCloseQuery(bool& CanClose);
     void applyDesignGeometry();

@@ -97,7 +97,7 @@ protected:
 TEST_P(CloseQuestion, AsksWhenWorkWouldBeLostAndActsOnTheAnswer) {
     const CloseCase& c = GetParam();
     prepare(c);
-    const QString nameBefore = m_window->fileNameWithPath;
+    const QString nameBefore = m_window->state().fileNameWithPath;
     const QByteArray textBefore = editorText();
     const bool modifiedBefore = m_window->editWin()->isDocumentModified();
 
@@ -119,10 +119,10 @@ TEST_P(CloseQuestion, AsksWhenWorkWouldBeLostAndActsOnTheAnswer) {
 
     EXPECT_EQ(editorText(), textBefore);
     if (c.written) {
-        EXPECT_EQ(readFile(m_window->fileNameWithPath), textBefore);
+        EXPECT_EQ(readFile(m_window->state().fileNameWithPath), textBefore);
         EXPECT_FALSE(m_window->editWin()->isDocumentModified());
     } else {
-        EXPECT_EQ(m_window->fileNameWithPath, nameBefore);
+        EXPECT_EQ(m_window->state().fileNameWithPath, nameBefore);
         EXPECT_EQ(m_window->editWin()->isDocumentModified(), modifiedBefore);
         if (!nameBefore.isEmpty()) {
             EXPECT_EQ(readFile(nameBefore), savedText);
@@ -340,11 +340,11 @@ protected:
                 break;
             case Command::New:
                 EXPECT_EQ(editorText(), starterProgram);
-                EXPECT_EQ(m_window->fileNameWithPath, QString());
+                EXPECT_EQ(m_window->state().fileNameWithPath, QString());
                 break;
             case Command::Open:
                 EXPECT_EQ(editorText(), QByteArray("other\n"));
-                EXPECT_EQ(m_window->fileNameWithPath, docPath(QStringLiteral("other.zel")));
+                EXPECT_EQ(m_window->state().fileNameWithPath, docPath(QStringLiteral("other.zel")));
                 break;
         }
     }
@@ -352,7 +352,7 @@ protected:
 
 TEST_P(GivingUpAfterYes, OnlyACompletedSaveLetsTheDocumentGo) {
     prepareWork();
-    const QString nameBefore = m_window->fileNameWithPath;
+    const QString nameBefore = m_window->state().fileNameWithPath;
     const QString titleBefore = m_window->windowTitle();
     const QByteArray textBefore = editorText();
     m_dialogs.shown.clear();
@@ -378,7 +378,7 @@ TEST_P(GivingUpAfterYes, OnlyACompletedSaveLetsTheDocumentGo) {
     }
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(editorText(), textBefore);
-    EXPECT_EQ(m_window->fileNameWithPath, nameBefore);
+    EXPECT_EQ(m_window->state().fileNameWithPath, nameBefore);
     EXPECT_EQ(m_window->windowTitle(), titleBefore);
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
     EXPECT_FALSE(QFileInfo::exists(docPath(QStringLiteral("fresh.zel"))));
@@ -461,7 +461,7 @@ TEST_F(WindowTest, SaveOfAnUnnamedDocumentAsksForANameAndCancelChangesNothing) {
     EXPECT_EQ(dialog.kind, Kind::SaveFile);
     EXPECT_EQ(dialog.setup.filter, QStringLiteral("Zel files  (*.zel)"));
     EXPECT_EQ(dialog.setup.fileName, QString());
-    EXPECT_EQ(m_window->fileNameWithPath, QString());
+    EXPECT_EQ(m_window->state().fileNameWithPath, QString());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : []"));
     EXPECT_EQ(editorText(), QByteArray("work"));
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
@@ -534,7 +534,7 @@ TEST_P(SaveAsOverwrite, AsksBeforeReplacingAFileAndOnlyYesWrites) {
     const bool written = c.answer == Answer::Yes;
     EXPECT_EQ(readFile(other), written ? savedText + "x" : QByteArray("other\n"));
     EXPECT_EQ(readFile(current), savedText);
-    EXPECT_EQ(m_window->fileNameWithPath, written ? other : current);
+    EXPECT_EQ(m_window->state().fileNameWithPath, written ? other : current);
     EXPECT_EQ(m_window->windowTitle(), written ? QStringLiteral("Zelmar : [other.zel]")
                                                : QStringLiteral("Zelmar : [demo.zel]"));
     EXPECT_EQ(m_window->editWin()->isDocumentModified(), !written);
@@ -558,7 +558,7 @@ TEST_F(WindowTest, SaveAsOntoANewFileWritesWithoutAQuestionAndNamesTheDocument) 
 
     EXPECT_EQ(kindsOf(m_dialogs), std::vector<Kind>{Kind::SaveFile});
     EXPECT_EQ(readFile(path), QByteArray("print 2"));
-    EXPECT_EQ(m_window->fileNameWithPath, path);
+    EXPECT_EQ(m_window->state().fileNameWithPath, path);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : [fresh.zel]"));
     EXPECT_FALSE(m_window->editWin()->isDocumentModified());
 }
@@ -594,7 +594,7 @@ TEST_F(WindowTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlagAndShowsTheReason
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(readFile(path + QStringLiteral("/old.zel")), savedText);
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
-    EXPECT_EQ(m_window->fileNameWithPath, path);
+    EXPECT_EQ(m_window->state().fileNameWithPath, path);
 }
 
 TEST_F(WindowTest, AFailedSaveAsKeepsTheOldNameAndFile) {
@@ -615,7 +615,7 @@ TEST_F(WindowTest, AFailedSaveAsKeepsTheOldNameAndFile) {
     EXPECT_EQ(m_dialogs.shown.back().messageKind, MessageKind::Error);
     EXPECT_TRUE(m_dialogs.shown.back().text.startsWith(
         QStringLiteral("Cannot write \"%1\":\r\n").arg(target)));
-    EXPECT_EQ(m_window->fileNameWithPath, path);
+    EXPECT_EQ(m_window->state().fileNameWithPath, path);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : [demo.zel]"));
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
     EXPECT_EQ(readFile(path), savedText);
@@ -628,7 +628,7 @@ TEST_F(WindowTest, OpenLoadsTheFileNamesTheDocumentAndMarksItModified) {
     start();
     showActive();
     m_window->errorListBox()->addItems({QStringLiteral("old message"), QStringLiteral("another")});
-    m_window->commandLineArgs = QStringLiteral("-v");
+    setRunArguments(QStringLiteral("-v"));
     m_window->errorListBox()->setFocus();
     const QString path = docPath(QStringLiteral("demo.zel"));
     writeFile(path, savedText);
@@ -640,12 +640,12 @@ TEST_F(WindowTest, OpenLoadsTheFileNamesTheDocumentAndMarksItModified) {
     EXPECT_EQ(dialog.kind, Kind::OpenFile);
     EXPECT_EQ(dialog.setup.filter, QStringLiteral("Zel files  (*.zel)"));
     EXPECT_EQ(editorText(), savedText);
-    EXPECT_EQ(m_window->fileNameWithPath, path);
+    EXPECT_EQ(m_window->state().fileNameWithPath, path);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : [demo.zel]"));
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
     EXPECT_EQ(m_window->errorListBox()->count(), 0);
     EXPECT_TRUE(m_window->editWin()->hasFocus());
-    EXPECT_EQ(m_window->commandLineArgs, QStringLiteral("-v"));
+    EXPECT_EQ(m_window->state().commandLineArgs, QStringLiteral("-v"));
 }
 
 TEST_F(WindowTest, OpenThenExitAsksAlthoughNothingWasTyped) {
@@ -785,7 +785,7 @@ TEST_P(OpenUnreadable, ShowsTheReasonAndChangesNothing) {
     EXPECT_EQ(report.text, QStringLiteral("Cannot read \"%1\":\r\n%2").arg(path, reason));
     EXPECT_EQ(m_window->errorListBox()->count(), 1);
     EXPECT_EQ(editorText(), savedText);
-    EXPECT_EQ(m_window->fileNameWithPath, current);
+    EXPECT_EQ(m_window->state().fileNameWithPath, current);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : [demo.zel]"));
     EXPECT_FALSE(m_window->editWin()->isDocumentModified());
 }
@@ -827,14 +827,14 @@ TEST_P(OpenBeyondTheLimit, IsRefusedWithTheReasonAndChangesNothing) {
     m_dialogs.fileAnswers = {large};
     menuItem("openMenuItem")->trigger();
     if (*c.reason == '\0') {
-        EXPECT_EQ(m_window->fileNameWithPath, large);
+        EXPECT_EQ(m_window->state().fileNameWithPath, large);
         EXPECT_EQ(editorText(), c.fileBytes);
         return;
     }
     EXPECT_EQ(m_dialogs.shown.back().text,
               QStringLiteral("Cannot read \"%1\":\r\n%2").arg(large, QString::fromUtf8(c.reason)));
     EXPECT_EQ(editorText(), savedText);
-    EXPECT_EQ(m_window->fileNameWithPath, current);
+    EXPECT_EQ(m_window->state().fileNameWithPath, current);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1010,12 +1010,12 @@ TEST_F(WindowTest, SaveAsAsksAboutTheEncodingWithTheNewFilesName) {
               QStringLiteral("The text holds characters that the encoding of new.zel (Latin-1) "
                              "cannot hold. Save it as UTF-8?"));
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(m_window->fileNameWithPath, path);
+    EXPECT_EQ(m_window->state().fileNameWithPath, path);
 
     EXPECT_EQ(m_window->SaveFileAs(QString()), Answer::Yes);
     EXPECT_EQ(readFile(target), QByteArray("caf\xC3\xA9\n\xE2\x82\xAC"));
     EXPECT_EQ(readFile(path), QByteArray("caf\xE9\n"));
-    EXPECT_EQ(m_window->fileNameWithPath, target);
+    EXPECT_EQ(m_window->state().fileNameWithPath, target);
 }
 
 // ---- New ----
@@ -1028,19 +1028,19 @@ TEST_F(WindowTest, NewPutsTheStarterProgramIntoAnUnnamedModifiedDocument) {
     openDocument(path);
     m_window->editWin()->setDocumentModified(false);
     m_window->errorListBox()->addItem(QStringLiteral("kept"));
-    m_window->commandLineArgs = QStringLiteral("kept args");
+    setRunArguments(QStringLiteral("kept args"));
     m_window->errorListBox()->setFocus();
 
     menuItem("newFileClick")->trigger();
 
     EXPECT_TRUE(m_dialogs.shown.empty());
     EXPECT_EQ(editorText(), starterProgram);
-    EXPECT_EQ(m_window->fileNameWithPath, QString());
+    EXPECT_EQ(m_window->state().fileNameWithPath, QString());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : []"));
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
     EXPECT_TRUE(m_window->editWin()->hasFocus());
     EXPECT_EQ(m_window->errorListBox()->count(), 1);
-    EXPECT_EQ(m_window->commandLineArgs, QStringLiteral("kept args"));
+    EXPECT_EQ(m_window->state().commandLineArgs, QStringLiteral("kept args"));
     EXPECT_EQ(readFile(path), savedText);
 
     // Save then asks for a name.

@@ -54,7 +54,7 @@ protected:
 TEST_F(DropOnTheEditor, OneFileOpensAsOpenWouldAndIsCopiedNotMoved) {
     start();
     EXPECT_EQ(dropFiles({m_program}), Qt::CopyAction);
-    EXPECT_EQ(m_window->fileNameWithPath, m_program);
+    EXPECT_EQ(m_window->state().fileNameWithPath, m_program);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelmar : [dropped.zel]"));
     EXPECT_EQ(editorText(), QByteArray("print \"dropped\"\r\n"));
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
@@ -72,7 +72,7 @@ TEST_F(DropOnTheEditor, AsksBeforeUnsavedWorkIsGivenUpAndCancelKeepsIt) {
     dropFiles({m_program});
     ASSERT_EQ(m_dialogs.only().kind, Kind::Question);
     EXPECT_EQ(m_dialogs.only().text, QStringLiteral("Save changes to current.zel?"));
-    EXPECT_EQ(m_window->fileNameWithPath, current);
+    EXPECT_EQ(m_window->state().fileNameWithPath, current);
     EXPECT_EQ(editorText(), QByteArray("print 1\r\ntyped"));
 }
 
@@ -102,7 +102,7 @@ TEST_P(RefusedDrop, SaysWhyAndChangesNothing) {
     EXPECT_TRUE(m_dialogs.shown.back().text.startsWith(QString::fromUtf8(c.messageStart)))
         << m_dialogs.shown.back().text.toStdString();
     EXPECT_EQ(editorText(), QByteArray("kept"));
-    EXPECT_EQ(m_window->fileNameWithPath, QString());
+    EXPECT_EQ(m_window->state().fileNameWithPath, QString());
 }
 
 const RefusedDropCase refusedDrops[] = {
@@ -137,7 +137,7 @@ TEST_F(DropOnTheEditor, AnAddressOfAnotherComputerIsNotOpened) {
     data.setUrls({QUrl(QStringLiteral("https://example.org/a.zel"))});
     drop(data);
     EXPECT_TRUE(m_dialogs.only().text.startsWith(QStringLiteral("Drop one file to open it")));
-    EXPECT_EQ(m_window->fileNameWithPath, QString());
+    EXPECT_EQ(m_window->state().fileNameWithPath, QString());
 }
 
 TEST_F(DropOnTheEditor, TextFromElsewhereBecomesText) {

@@ -177,7 +177,7 @@ class RunArguments : public WindowTest, public ::testing::WithParamInterface<Arg
 TEST_P(RunArguments, AreSetExactlyAsTypedAndShown) {
     const ArgsCase& c = GetParam();
     start();
-    m_window->commandLineArgs = QStringLiteral("earlier");
+    setRunArguments(QStringLiteral("earlier"));
     m_dialogs.textAnswers = {c.answer};
     menuItem("setCommandLineArgsClick")->trigger();
 
@@ -186,7 +186,7 @@ TEST_P(RunArguments, AreSetExactlyAsTypedAndShown) {
     EXPECT_EQ(box.title, QStringLiteral("Enter Command-Line Args"));
     EXPECT_EQ(box.text, QStringLiteral("Enter command-line args"));
     EXPECT_EQ(box.initialText, QStringLiteral("earlier"));
-    EXPECT_EQ(m_window->commandLineArgs, QString::fromUtf8(c.args));
+    EXPECT_EQ(m_window->state().commandLineArgs, QString::fromUtf8(c.args));
 
     m_dialogs.shown.clear();
     menuItem("showCommLineArgsMenu")->trigger();
@@ -243,7 +243,7 @@ TEST_F(WindowTest, RunArgumentsAreUnsetAtStartAndSurviveNewAndOpen) {
     menuItem("newFileClick")->trigger();
     writeFile(docPath(QStringLiteral("demo.zel")), "print 1\n");
     openDocument(docPath(QStringLiteral("demo.zel")));
-    EXPECT_EQ(m_window->commandLineArgs, QStringLiteral("x y"));
+    EXPECT_EQ(m_window->state().commandLineArgs, QStringLiteral("x y"));
 }
 
 }  // namespace

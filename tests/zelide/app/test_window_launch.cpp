@@ -75,8 +75,11 @@ protected:
     // The window started in the IDE folder, with the program open.
     TTMainForm& start() {
         QDir::setCurrent(path("ide"));
+        QFile settings(path("ide/zel.ini"));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(path("zel tools/zelmar").toUtf8() + "\r\n");
+        settings.close();
         m_window = std::make_unique<TTMainForm>(m_dialogs, m_desktop);
-        m_window->zelCompiler = path("zel tools/zelmar");
         m_dialogs.fileAnswers.push_back(m_program);
         m_window->openMenuItemClick();
         return *m_window;
@@ -112,7 +115,8 @@ protected:
 
 TEST_F(LaunchForReal, RunGivesTheInterpreterTheProgramAndItsArgumentsInTheProgramsFolder) {
     TTMainForm& window = start();
-    window.commandLineArgs = QStringLiteral("10  twenty");
+    m_dialogs.textAnswers.push_back(QStringLiteral("10  twenty"));
+    window.setCommandLineArgsClickClick();
     window.runButtonClick();
     EXPECT_EQ(linesOnceThere(path("record")),
               QStringList({path("my progs 100%"), QStringLiteral("--no-color"), m_program,

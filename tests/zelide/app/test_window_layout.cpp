@@ -21,11 +21,11 @@ TEST_F(WindowTest, StartsWithAnEmptyUnnamedDocumentAndTheWorkingDirectoryAsItsFo
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelmar : []"));
     EXPECT_EQ(editorText(), QByteArray());
     EXPECT_FALSE(window.editWin()->isDocumentModified());
-    EXPECT_EQ(window.fileNameWithPath, QString());
-    EXPECT_EQ(window.commandLineArgs, QString());
-    EXPECT_EQ(window.zelCompiler, QString());
-    EXPECT_EQ(window.initialUserDir, QString());
-    EXPECT_EQ(window.IDEDirectory, startDirectory);
+    EXPECT_EQ(window.state().fileNameWithPath, QString());
+    EXPECT_EQ(window.state().commandLineArgs, QString());
+    EXPECT_EQ(window.state().zelCompiler, QString());
+    EXPECT_EQ(window.state().initialUserDir, QString());
+    EXPECT_EQ(window.state().IDEDirectory, startDirectory);
     EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{startDirectory});
     EXPECT_EQ(window.errorListBox()->count(), 0);
     EXPECT_TRUE(m_dialogs.shown.empty());

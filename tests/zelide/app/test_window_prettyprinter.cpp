@@ -22,7 +22,7 @@ protected:
 
     void startWithProgram() {
         start();
-        m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+        chooseInterpreter(QStringLiteral("/opt/zelmar"));
         openDocument(m_program);
         typeText(QStringLiteral("print  2"));
     }
@@ -87,7 +87,7 @@ TEST_F(PrettyPrinter, SavesBacksUpLaunchesWaitsAndLoadsTheResultAsOneUndoableSte
 
     EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint 2\r\n"));
     EXPECT_TRUE(m_window->editWin()->isDocumentModified());
-    EXPECT_EQ(m_window->fileNameWithPath, m_program);
+    EXPECT_EQ(m_window->state().fileNameWithPath, m_program);
     m_window->editWin()->undo();
     EXPECT_EQ(editorText(), QByteArray("print 1\r\nprint  2"));
 }
@@ -130,7 +130,7 @@ TEST_F(PrettyPrinter, WithoutTheScriptSaysSoAtOnceAndStartsNothing) {
     const ShownDialog told = m_dialogs.only();
     EXPECT_EQ(told.messageKind, MessageKind::Warning);
     EXPECT_TRUE(told.text.contains(QStringLiteral("zelpp.zel")));
-    EXPECT_TRUE(told.text.contains(m_window->IDEDirectory + QStringLiteral("\r\n")));
+    EXPECT_TRUE(told.text.contains(m_window->state().IDEDirectory + QStringLiteral("\r\n")));
     EXPECT_TRUE(m_desktop.opened.empty());
     EXPECT_FALSE(QFile::exists(idePath(QStringLiteral("dorun-zelpp.bat"))));
     EXPECT_FALSE(QFile::exists(docPath(QStringLiteral("safeOriginal.zel"))));
@@ -368,7 +368,7 @@ TEST_F(PrettyPrinter, TheBatchFileGoesWhereTheLastCommandLeftTheWorkingDirectory
 
 TEST_F(PrettyPrinter, AnUnnamedProgramIsNotFormatted) {
     start();
-    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    chooseInterpreter(QStringLiteral("/opt/zelmar"));
     m_window->newUnitppClick();
     EXPECT_TRUE(m_dialogs.shown.empty());
     EXPECT_TRUE(m_desktop.opened.empty());

@@ -37,6 +37,17 @@ protected:
 
     QString selected() const { return m_window->editWin()->selectedText(); }
 
+    // A find that leaves the next search to begin past the start of the text.
+    void stepFindPastTheStart() {
+        setText("abcdefg h");
+        FindReplaceDialog& find = *dialog("FindDialog1");
+        fill("FindDialog1", QStringLiteral("abcdefg"));
+        const bool wasVisible = find.isVisible();
+        press("FindDialog1", "findButton");
+        find.setVisible(wasVisible);
+        ASSERT_EQ(m_window->state().searchState.fPos, 7);
+    }
+
     // The messages shown, as "caption|text", with "!" before a warning's caption.
     std::vector<QString> messages() const {
         std::vector<QString> texts;
@@ -55,18 +66,18 @@ TEST_F(WindowSearch, CtrlFAndCtrlROpenTheDialogsFromTheEditorAndStartAtTheTop) {
     start();
     showActive();
     m_window->editWin()->setFocus();
-    m_window->searchState.fPos = 7;
+    stepFindPastTheStart();
     QTest::keyClick(m_window->editWin(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(dialog("FindDialog1")->isVisible());
     EXPECT_FALSE(dialog("FindDialog1")->isModal());
-    EXPECT_EQ(m_window->searchState.fPos, 0);
-    m_window->searchState.fPos = 7;
+    EXPECT_EQ(m_window->state().searchState.fPos, 0);
+    stepFindPastTheStart();
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     m_window->editWin()->setFocus();
     QTest::keyClick(m_window->editWin(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(dialog("ReplaceDialog1")->isVisible());
-    EXPECT_EQ(m_window->searchState.fPos, 0);
+    EXPECT_EQ(m_window->state().searchState.fPos, 0);
     EXPECT_TRUE(dialog("FindDialog1")->isVisible());  // both stay open
     EXPECT_TRUE(m_dialogs.shown.empty());
 }
@@ -182,7 +193,7 @@ TEST_F(WindowSearch, FindStepsThroughSaysNotFoundOnceAndStartsAgain) {
     EXPECT_EQ(selected(), QStringLiteral("Print"));
     press("FindDialog1", "findButton");
     EXPECT_EQ(selected(), QStringLiteral("print"));
-    EXPECT_EQ(m_window->searchState.fPos, 5);
+    EXPECT_EQ(m_window->state().searchState.fPos, 5);
     EXPECT_FALSE(m_window->editWin()->isDocumentModified());
 }
 
@@ -193,7 +204,7 @@ TEST_F(WindowSearch, MatchCaseFindsOnlyItsSpelling) {
     fill("FindDialog1", QStringLiteral("print"));
     formControl<QCheckBox>(*dialog("FindDialog1"), "matchCaseBox")->setChecked(true);
     press("FindDialog1", "findButton");
-    EXPECT_EQ(m_window->searchState.fPos, 17);
+    EXPECT_EQ(m_window->state().searchState.fPos, 17);
     EXPECT_EQ(selected(), QStringLiteral("print"));
 }
 
@@ -247,8 +258,8 @@ TEST_F(WindowSearch, ReplaceAllShowsTheCountAndOneUndoTakesItBack) {
     press("ReplaceDialog1", "replaceAllButton");
     EXPECT_EQ(editorText(), QByteArray("\xC3\x9F \xC3\x9F \xC3\x9F\r\n\xC3\x9F"));
     EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral("Replace|4  replacements made.")});
-    EXPECT_EQ(m_window->searchState.fPos, 0);
-    EXPECT_FALSE(m_window->searchState.found);
+    EXPECT_EQ(m_window->state().searchState.fPos, 0);
+    EXPECT_FALSE(m_window->state().searchState.found);
     menuItem("undoMenuItem")->trigger();
     EXPECT_EQ(editorText(), QByteArray("AB ab aB\r\nab"));
 }
@@ -263,7 +274,7 @@ TEST_F(WindowSearch, ReplaceAfterReplaceAllReplacesOne) {
     press("ReplaceDialog1", "replaceAllButton");
     EXPECT_EQ(dialog("ReplaceDialog1")->request().replaceAll, true);
     m_dialogs.shown.clear();
-    m_window->searchState.fPos = 0;
+    ASSERT_EQ(m_window->state().searchState.fPos, 0);  // where Replace All leaves it
     press("ReplaceDialog1", "replaceButton");
     EXPECT_EQ(dialog("ReplaceDialog1")->request().replaceAll, false);
     EXPECT_EQ(editorText(), QByteArray("yyx"));
@@ -300,7 +311,7 @@ TEST_F(WindowSearch, ALatin1DocumentIsSearchedInItsCharacters) {
     fill("FindDialog1", QStringLiteral("caf\u00E9 = 2"));
     press("FindDialog1", "findButton");
     EXPECT_EQ(selected(), QStringLiteral("CAF\u00C9 = 2"));
-    EXPECT_EQ(m_window->searchState.fPos, 18);
+    EXPECT_EQ(m_window->state().searchState.fPos, 18);
 }
 
 }  // namespace

@@ -45,10 +45,8 @@ TEST_P(LoadSettings, TakesTheInterpreterAndTheDialogsFolderFromZelIni) {
     }
     start();
     EXPECT_TRUE(m_dialogs.shown.empty());
-    EXPECT_EQ(m_window->zelCompiler, QString::fromUtf8(c.zelCompiler));
-    EXPECT_EQ(m_window->initialUserDir, QString::fromUtf8(c.initialUserDir));
-    EXPECT_EQ(m_window->OpenDialog.initialDir, QString::fromUtf8(c.initialUserDir));
-    EXPECT_EQ(m_window->SaveDialog.initialDir, QString::fromUtf8(c.initialUserDir));
+    EXPECT_EQ(m_window->state().zelCompiler, QString::fromUtf8(c.zelCompiler));
+    EXPECT_EQ(m_window->state().initialUserDir, QString::fromUtf8(c.initialUserDir));
 
     // The Open dialog starts there; without it, in the home folder (no
     // document is open and nothing was chosen before).
@@ -141,7 +139,7 @@ TEST_F(WindowTest, AnUnreadableZelIniIsReportedAtStart) {
     EXPECT_EQ(report.title, QStringLiteral("Zelmar"));
     EXPECT_TRUE(report.text.startsWith(
         QStringLiteral("Cannot read \"%1\":\r\n").arg(idePath(QStringLiteral("zel.ini")))));
-    EXPECT_EQ(m_window->zelCompiler, QString());
+    EXPECT_EQ(m_window->state().zelCompiler, QString());
 }
 
 TEST_F(WindowTest, AFolderThatCannotBeEnteredIsReportedAtStart) {
@@ -151,7 +149,7 @@ TEST_F(WindowTest, AFolderThatCannotBeEnteredIsReportedAtStart) {
     EXPECT_EQ(m_dialogs.only().text,
               QStringLiteral("Cannot change to the folder \"%1\":\r\nNo such file or directory")
                   .arg(m_desktop.current));
-    EXPECT_EQ(m_window->zelCompiler, QString());
+    EXPECT_EQ(m_window->state().zelCompiler, QString());
 }
 
 // ---- Choose Zelmar System ----
@@ -163,14 +161,13 @@ protected:
     void SetUp() override {
         writeFile(idePath(QStringLiteral("zel.ini")), QByteArray(earlier) + "\r\n/home/u/work\r\n");
         start();
-        m_window->OpenDialogExe.fileName = QStringLiteral("left over");
         m_desktop.directoryChanges.clear();
     }
 
     QByteArray settingsFile() const { return readFile(idePath(QStringLiteral("zel.ini"))); }
 
     void expectNothingChanged() {
-        EXPECT_EQ(m_window->zelCompiler, QString::fromLatin1(earlier));
+        EXPECT_EQ(m_window->state().zelCompiler, QString::fromLatin1(earlier));
         EXPECT_EQ(settingsFile(), QByteArray(earlier) + "\r\n/home/u/work\r\n");
         EXPECT_TRUE(m_desktop.directoryChanges.empty());
     }
@@ -239,12 +236,14 @@ TEST_P(AcceptedChoice, TakesThePathAsChosenAndRewritesZelIniWithOneLine) {
     EXPECT_EQ(message.kind, Kind::Message);
     EXPECT_EQ(message.title, QStringLiteral("Zelmar"));
     EXPECT_EQ(message.text, chosenMessage(path));
-    EXPECT_EQ(m_window->zelCompiler, path);
+    EXPECT_EQ(m_window->state().zelCompiler, path);
     EXPECT_EQ(settingsFile(), path.toUtf8() + "\r\n");
-    EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{m_window->IDEDirectory});
-    EXPECT_EQ(m_desktop.current, m_window->IDEDirectory);
+    EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{m_window->state().IDEDirectory});
+    EXPECT_EQ(m_desktop.current, m_window->state().IDEDirectory);
     // The dialogs keep the folder they got at start-up.
-    EXPECT_EQ(m_window->OpenDialog.initialDir, QStringLiteral("/home/u/work"));
+    m_dialogs.fileAnswers = {std::nullopt};
+    menuItem("openMenuItem")->trigger();
+    EXPECT_EQ(m_dialogs.shown.back().setup.initialDir, QStringLiteral("/home/u/work"));
 
     m_dialogs.shown.clear();
     menuItem("ShowChosenInterp")->trigger();
@@ -270,7 +269,7 @@ TEST_F(ChooseTest, AFailedWriteIsReportedAndTheChoiceStaysInEffect) {
     EXPECT_EQ(report.messageKind, MessageKind::Error);
     EXPECT_TRUE(report.text.startsWith(
         QStringLiteral("Cannot write \"%1\":\r\n").arg(idePath(QStringLiteral("zel.ini")))));
-    EXPECT_EQ(m_window->zelCompiler, QStringLiteral("/opt/zelmar"));
+    EXPECT_EQ(m_window->state().zelCompiler, QStringLiteral("/opt/zelmar"));
     EXPECT_TRUE(QFileInfo(idePath(QStringLiteral("zel.ini"))).isDir());
 }
 

@@ -22,7 +22,7 @@ protected:
     void startWithProgram(bool interpreterChosen = true) {
         start();
         if (interpreterChosen) {
-            m_window->zelCompiler = QStringLiteral("/opt/zel tools/zelmar");
+            chooseInterpreter(QStringLiteral("/opt/zel tools/zelmar"));
         }
         openDocument(m_program);
         m_desktop.directoryChanges.clear();
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(ToolCommands, RunSavesWritesDocompBatAndOpensItFromTheProgramsFolder) {
     startWithProgram();
-    m_window->commandLineArgs = QStringLiteral("10 20");
+    setRunArguments(QStringLiteral("10 20"));
     m_window->errorListBox()->addItem(QStringLiteral("an old message"));
     typeText(QStringLiteral("print 2"));
     m_window->runButtonClick();
@@ -83,7 +83,7 @@ TEST_P(RunGuards, StopRunWithTheirMessage) {
         startWithProgram(c.interpreterChosen);
     } else {
         start();
-        m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+        chooseInterpreter(QStringLiteral("/opt/zelmar"));
     }
     m_window->runButtonClick();
     const ShownDialog shown = m_dialogs.only();
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolCommands, APathWithADoubleQuoteStopsRunBeforeAnythingIsWritten) {
     startWithProgram();
-    m_window->zelCompiler = QStringLiteral("/opt/\"z\"/zelmar");
+    chooseInterpreter(QStringLiteral("/opt/\"z\"/zelmar"));
     typeText(QStringLiteral("typed"));
     m_window->runButtonClick();
     EXPECT_EQ(m_dialogs.only().messageKind, MessageKind::Error);
@@ -186,7 +186,7 @@ TEST_F(ToolCommands, CrossRefSavesRunsTheListerFromTheIdeFolderAndSaysWhereTheLi
     typeText(QStringLiteral("print 2"));
     m_window->XrefSpellButtonClick();
     EXPECT_EQ(readFile(m_program), QByteArray("print 1\r\nprint 2"));
-    EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{m_window->IDEDirectory});
+    EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{m_window->state().IDEDirectory});
     ASSERT_EQ(m_desktop.opened.size(), 1u);
     EXPECT_EQ(m_desktop.opened.front().file, idePath(QStringLiteral("dorun-cross.bat")));
     EXPECT_EQ(m_desktop.opened.front().bytes,
@@ -212,7 +212,7 @@ TEST_F(ToolCommands, HelpOpensTheHelpFileOnlyOnceAnInterpreterIsChosen) {
               QStringLiteral("Not configured yet - look at zeledhelp.txt  with a text editor."));
     EXPECT_TRUE(m_desktop.opened.empty());
 
-    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    chooseInterpreter(QStringLiteral("/opt/zelmar"));
     m_window->helpMenuItemClick();
     ASSERT_EQ(m_desktop.opened.size(), 1u);
     EXPECT_EQ(m_desktop.opened.front().file, idePath(QStringLiteral("zeledhelp.txt")));
@@ -225,10 +225,10 @@ TEST_F(ToolCommands, CodeFragmentsGoesToTheIdeFolderAndOpensTheFragments) {
     m_desktop.opened.clear();
     m_desktop.directoryChanges.clear();
     m_window->FragmentsButtonClick();
-    EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{m_window->IDEDirectory});
+    EXPECT_EQ(m_desktop.directoryChanges, std::vector<QString>{m_window->state().IDEDirectory});
     ASSERT_EQ(m_desktop.opened.size(), 1u);
     EXPECT_EQ(m_desktop.opened.front().file, idePath(QStringLiteral("zeledfragments.txt")));
-    EXPECT_EQ(m_desktop.opened.front().directory, m_window->IDEDirectory);
+    EXPECT_EQ(m_desktop.opened.front().directory, m_window->state().IDEDirectory);
 
     m_desktop.directoryFailure = QStringLiteral("Permission denied");
     m_window->FragmentsButtonClick();
@@ -303,7 +303,7 @@ TEST_P(LineBreakInAFolder, OfTheProgramStopsTheCommandBeforeAnythingIsWritten) {
     const QString program = docPath(folder + QStringLiteral("/prog.zel"));
     writeFile(program, "print 1\r\n");
     start();
-    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    chooseInterpreter(QStringLiteral("/opt/zelmar"));
     openDocument(program);
     m_desktop.directoryChanges.clear();
     typeText(QStringLiteral("typed"));
@@ -332,7 +332,7 @@ TEST_F(LineBreakInAFolder, OfTheIdeStopsZelPpBeforeAnythingIsWritten) {
     const QString program = docPath(QStringLiteral("prog.zel"));
     writeFile(program, "print 1\r\n");
     start();
-    m_window->zelCompiler = QStringLiteral("/opt/zelmar");
+    chooseInterpreter(QStringLiteral("/opt/zelmar"));
     openDocument(program);
     m_desktop.directoryChanges.clear();
     typeText(QStringLiteral("typed"));

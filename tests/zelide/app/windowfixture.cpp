@@ -72,6 +72,25 @@ QByteArray WindowTest::editorText() const {
 void WindowTest::openDocument(const QString& path) {
     m_dialogs.fileAnswers.push_back(path);
     m_window->openMenuItemClick();
-    ASSERT_EQ(m_window->fileNameWithPath, path);
+    ASSERT_EQ(m_window->state().fileNameWithPath, path);
     m_dialogs.shown.clear();
+}
+
+void WindowTest::chooseInterpreter(const QString& path) {
+    const std::size_t shownBefore = m_dialogs.shown.size();
+    const std::size_t changesBefore = m_desktop.directoryChanges.size();
+    m_dialogs.questionAnswers.push_back(Answer::Yes);
+    m_dialogs.fileAnswers.push_back(path);
+    m_window->ChooseZelInterpClick();
+    ASSERT_EQ(m_window->state().zelCompiler, path);
+    m_dialogs.shown.resize(shownBefore);
+    m_desktop.directoryChanges.resize(changesBefore);
+}
+
+void WindowTest::setRunArguments(const QString& args) {
+    const std::size_t shownBefore = m_dialogs.shown.size();
+    m_dialogs.textAnswers.push_back(args);
+    m_window->setCommandLineArgsClickClick();
+    ASSERT_EQ(m_window->state().commandLineArgs, args);
+    m_dialogs.shown.resize(shownBefore);
 }

@@ -54,6 +54,11 @@ protected:
 
     // Opens the file through File > Open, then forgets the dialogs shown.
     void openDocument(const QString& path);
+    // Tools > Choose Zelmar System, answered with `path`; then forgets the
+    // dialogs shown and the change of folder.
+    void chooseInterpreter(const QString& path);
+    // Tools > Set Command-Line Args..., answered with `args`, the same way.
+    void setRunArguments(const QString& args);
 
     QTemporaryDir m_ideFolder;
     QTemporaryDir m_documents;
