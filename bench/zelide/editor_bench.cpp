@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/documentfile.h"
 #include "core/regularfile.h"
 #include "core/utf8text.h"
 #include "editor/editing/editorsearchtext.h"

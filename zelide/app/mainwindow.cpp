@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/dialogs/findreplacedialog.h"
+#include "core/documentfile.h"
 #include "core/pathnames.h"
 #include "core/regularfile.h"
 #include "core/savepolicy.h"

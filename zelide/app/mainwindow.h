@@ -13,7 +13,7 @@
 
 #include "app/commandsteps.h"
 #include "core/batchfiles.h"
-#include "core/documentfile.h"
+#include "core/documentformat.h"
 #include "core/prettyprinterstatus.h"
 #include "core/savepolicy.h"
 #include "core/searchstate.h"

@@ -123,10 +123,6 @@ bool forEachLatin1Piece(QByteArrayView utf8, Take take) {
 
 }  // namespace
 
-DocumentFormat newDocumentFormat() {
-    return {};
-}
-
 DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes) {
     DecodedDocument document;
     const bool startsWithBom = fileBytes.startsWith(kUtf8ByteOrderMark);

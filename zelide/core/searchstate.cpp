@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/searchstate.h"
 
+#include "core/textfinder.h"
+
 #include "core/utf8text.h"
 
 namespace {

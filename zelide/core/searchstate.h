@@ -14,7 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/textfinder.h"
+#include "core/byterange.h"
+#include "core/searchrequest.h"
 
 inline const QString TEXTNOTFOUNDMSG = QStringLiteral("Text was not found!");
 // Follows the count of replacements.
@@ -27,17 +28,6 @@ struct SearchState {
     // True while the selection holds what the last search step found and
     // nothing has been replaced since.
     bool found = false;
-};
-
-enum class SearchDialog { Find, Replace };
-
-// What the commands read of the dialog whose button was pressed.
-struct SearchRequest {
-    SearchDialog dialog = SearchDialog::Find;
-    QString findText;
-    QString replaceText;  // the replace dialog's
-    bool matchCase = false;
-    bool replaceAll = false;  // set by the replace dialog's Replace All button
 };
 
 // The text the commands work on: the editor's, or a stand-in. Its positions

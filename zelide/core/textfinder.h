@@ -19,13 +19,7 @@
 #include <optional>
 #include <vector>
 
-// Byte positions in a UTF-8 text, end exclusive.
-struct ByteRange {
-    qsizetype start = 0;
-    qsizetype end = 0;
-
-    friend bool operator==(const ByteRange&, const ByteRange&) = default;
-};
+#include "core/byterange.h"
 
 struct TextMatch {
     ByteRange bytes;

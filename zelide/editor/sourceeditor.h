@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <limits>
 
-#include "core/documentfile.h"
+#include "core/documentformat.h"
 #include "editor/display/caretblink.h"
 #include "editor/display/changemarks.h"
 #include "editor/display/editorbracematch.h"

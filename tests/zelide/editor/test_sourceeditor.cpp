@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/documentfile.h"
 #include "core/regularfile.h"
 #include "document_cases.h"
 #include "editor/display/editorgutter.h"

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "core/searchstate.h"
+#include "core/searchrequest.h"
 
 namespace Ui {
 class FindReplaceDialog;

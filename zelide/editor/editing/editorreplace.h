@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/textfinder.h"
+#include "core/byterange.h"
 
 class QsciScintillaBase;
 
