@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_io.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -18,9 +19,14 @@ namespace zel {
 namespace {
 
 [[noreturn]] void fail(std::string_view verb, const std::filesystem::path& file,
-                       const std::error_code& error) {
+                       std::string_view reason) {
     throw FileError("cannot " + std::string(verb) + " '" + displayName(file) +
-                    "': " + error.message());
+                    "': " + std::string(reason));
+}
+
+[[noreturn]] void fail(std::string_view verb, const std::filesystem::path& file,
+                       const std::error_code& error) {
+    fail(verb, file, error.message());
 }
 
 void failOnError(std::string_view verb, const std::filesystem::path& file,
@@ -29,6 +35,30 @@ void failOnError(std::string_view verb, const std::filesystem::path& file,
         fail(verb, file, error);
     }
 }
+
+std::string sizeText(std::uint64_t bytes) {
+    constexpr std::uint64_t megabyte = 1'000'000;
+    return bytes < megabyte ? std::to_string(bytes) + " bytes"
+                            : std::to_string(bytes / megabyte) + " MB";
+}
+
+// The most a program can take of a file: a read that goes beyond it fails.
+class SizeBound {
+public:
+    SizeBound(std::uint64_t largest, const std::filesystem::path& file)
+        : m_largest(largest), m_file(file) {}
+
+    void check(std::uint64_t size) const {
+        if (size > m_largest) {
+            fail("read", m_file,
+                 "more than the " + sizeText(m_largest) + " that fit in this program's memory");
+        }
+    }
+
+private:
+    std::uint64_t m_largest;
+    const std::filesystem::path& m_file;
+};
 
 // Below this size a regular file is read in one part.
 constexpr std::size_t sizeWorthReadingInParts = std::size_t{16} << 20;
@@ -52,7 +82,7 @@ std::size_t fill(ByteBuffer& piece, ReadSome& readSome) {
 
 // `head` followed by what readSome(out, size) gives until it gives 0.
 template <class ReadSome>
-ByteBuffer readOnAfter(ByteBuffer head, ReadSome readSome) {
+ByteBuffer readOnAfter(ByteBuffer head, const SizeBound& bound, ReadSome readSome) {
     std::vector<ByteBuffer> pieces;
     std::size_t total = head.size();
     for (;;) {
@@ -60,6 +90,7 @@ ByteBuffer readOnAfter(ByteBuffer head, ReadSome readSome) {
         const std::size_t got = fill(piece, readSome);
         piece.shrink(got);
         total += got;
+        bound.check(total);
         if (got > 0) {
             pieces.push_back(std::move(piece));
         }
@@ -84,7 +115,7 @@ ByteBuffer readOnAfter(ByteBuffer head, ReadSome readSome) {
 }
 
 ByteBuffer readRegularFile(const platform::InputFile& in, const std::filesystem::path& file,
-                           std::uint64_t expected) {
+                           std::uint64_t expected, const SizeBound& bound) {
     ByteBuffer bytes(static_cast<std::size_t>(expected));
     // A large file is read in parts side by side: copying from the system's
     // cache and the page faults of a fresh buffer are a good part of the
@@ -112,7 +143,7 @@ ByteBuffer readRegularFile(const platform::InputFile& in, const std::filesystem:
     }
     // Whatever the file gained since its size was taken.
     std::uint64_t offset = bytes.size();
-    return readOnAfter(std::move(bytes), [&](char* out, std::size_t size) {
+    return readOnAfter(std::move(bytes), bound, [&](char* out, std::size_t size) {
         std::error_code error;
         const std::size_t now = in.readAt(offset, out, size, error);
         failOnError("read", file, error);
@@ -142,26 +173,39 @@ std::string displayName(const std::filesystem::path& file) {
     return std::string(text.begin(), text.end());
 }
 
-void readFileInPieces(const std::filesystem::path& file,
+std::uint64_t largestSourceInMemory(unsigned memoryPerSourceByte) {
+    return platform::usableMemory() / std::max(memoryPerSourceByte, 1u);
+}
+
+void readFileInPieces(const std::filesystem::path& file, std::uint64_t largestSize,
                       const std::function<void(std::string_view)>& onPiece) {
     std::error_code error;
     platform::InputFile in(file, error);
     failOnError("read", file, error);
+    const SizeBound bound(largestSize, file);
+    if (const auto size = in.regularFileSize()) {
+        bound.check(*size);
+    }
     ByteBuffer buffer(pieceSize);
+    std::uint64_t total = 0;
     while (const std::size_t got = in.read(buffer.data(), buffer.size(), error)) {
+        total += got;
+        bound.check(total);
         onPiece(std::string_view(buffer.data(), got));
     }
     failOnError("read", file, error);
 }
 
-ByteBuffer readWholeFile(const std::filesystem::path& file) {
+ByteBuffer readWholeFile(const std::filesystem::path& file, std::uint64_t largestSize) {
     std::error_code error;
     platform::InputFile in(file, error);
     failOnError("read", file, error);
+    const SizeBound bound(largestSize, file);
     if (const auto size = in.regularFileSize()) {
-        return readRegularFile(in, file, *size);
+        bound.check(*size);
+        return readRegularFile(in, file, *size, bound);
     }
-    return readOnAfter(ByteBuffer(), [&](char* out, std::size_t size) {
+    return readOnAfter(ByteBuffer(), bound, [&](char* out, std::size_t size) {
         const std::size_t now = in.read(out, size, error);
         failOnError("read", file, error);
         return now;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,13 +25,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No bound but the largest size a file can have.
+inline constexpr std::uint64_t anySize = std::numeric_limits<std::uint64_t>::max();
+
+// The largest source that fits in the memory this process can use, for a
+// program that needs `memoryPerSourceByte` bytes of it for each byte it reads.
+std::uint64_t largestSourceInMemory(unsigned memoryPerSourceByte);
+
 // The whole file as bytes, read through one handle whatever the file is: a
-// FIFO, a device or any file whose size is not known is read to its end.
-ByteBuffer readWholeFile(const std::filesystem::path& file);
+// FIFO, a device or any file whose size is not known is read to its end. A
+// file of more than `largestSize` bytes is a FileError, found before more
+// than a piece beyond it is read, so a source without end ends too.
+ByteBuffer readWholeFile(const std::filesystem::path& file, std::uint64_t largestSize = anySize);
 
 // Reads the file from start to end, handing each piece to `onPiece` as it
-// arrives, so a large file need not be held in memory.
-void readFileInPieces(const std::filesystem::path& file,
+// arrives, so a large file need not be held in memory; a file of more than
+// `largestSize` bytes is a FileError, as for readWholeFile.
+void readFileInPieces(const std::filesystem::path& file, std::uint64_t largestSize,
                       const std::function<void(std::string_view)>& onPiece);
 
 // Replaces `file` with exactly `content`: written to a temporary file beside it

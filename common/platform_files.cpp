@@ -2,11 +2,13 @@
 #include "platform_files.h"
 
 #include <algorithm>
+#include <limits>
 
 #ifdef _WIN32
 #include "windows_api.h"
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +148,15 @@ void removeFile(const std::filesystem::path& file) noexcept {
     DeleteFileW(file.c_str());
 }
 
+std::uint64_t usableMemory() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return std::min<std::uint64_t>(status.ullTotalPhys, status.ullTotalVirtual);
+}
+
 void keepFileSizeLimitFromEndingTheProgram() {
     // Windows has no such limit.
 }
@@ -269,6 +280,22 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 
 void removeFile(const std::filesystem::path& file) noexcept {
     ::unlink(file.c_str());
+}
+
+std::uint64_t usableMemory() {
+    std::uint64_t usable = std::numeric_limits<std::uint64_t>::max();
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) {
+        usable = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    }
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            usable = std::min<std::uint64_t>(usable, limit.rlim_cur);
+        }
+    }
+    return usable;
 }
 
 void keepFileSizeLimitFromEndingTheProgram() {

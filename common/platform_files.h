@@ -69,6 +69,10 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
                  std::error_code& error);
 void removeFile(const std::filesystem::path& file) noexcept;
 
+// The memory this process can use: the machine's physical memory, or less
+// where a limit on the process's address space or data says so.
+std::uint64_t usableMemory();
+
 // Makes a write beyond the process's limit on file sizes fail like any other
 // write, rather than end the program.
 void keepFileSizeLimitFromEndingTheProgram();

@@ -114,7 +114,8 @@ std::string BracketChecker::report() {
 }
 
 void PROCESSLINES(const std::filesystem::path& INFILESTRING, BracketChecker& checker) {
-    zel::readFileInPieces(INFILESTRING, [&](std::string_view piece) { checker.feed(piece); });
+    zel::readFileInPieces(INFILESTRING, zel::anySize,
+                          [&](std::string_view piece) { checker.feed(piece); });
 }
 
 }  // namespace zelbrackets

@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <memory>
 #include <random>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "fifo_writer.h"
 #include "file_io.h"
@@ -171,6 +177,116 @@ TEST_F(FileIo, AFifoIsReadThroughOneHandleToItsEnd) {
     }
     ASSERT_TRUE(done) << "the reader waited for a second writer";
     EXPECT_EQ(reading.get(), content);
+}
+#endif
+
+#ifdef __linux__
+// The two ways of reading a file, each giving what it read as one text.
+struct Reader {
+    std::string name;
+    std::function<std::string(const fs::path&, std::uint64_t largestSize)> read;
+};
+
+const Reader readers[] = {
+    {"Whole",
+     [](const fs::path& file, std::uint64_t largestSize) {
+         return std::string(zel::readWholeFile(file, largestSize).view());
+     }},
+    {"InPieces",
+     [](const fs::path& file, std::uint64_t largestSize) {
+         std::string text;
+         zel::readFileInPieces(file, largestSize, [&](std::string_view piece) { text += piece; });
+         return text;
+     }},
+};
+
+std::string refusal(const Reader& reader, const fs::path& file, std::uint64_t largestSize) {
+    try {
+        reader.read(file, largestSize);
+    } catch (const zel::FileError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// A file of known size, and one whose size is known only at its end.
+enum class SourceKind { RegularFile, Fifo };
+
+class SizeBounds : public FileIo,
+                   public ::testing::WithParamInterface<std::tuple<Reader, SourceKind>> {
+protected:
+    // The source, ready to be read once; for a FIFO, its writer.
+    std::shared_ptr<void> makeSource(const std::string& content) {
+        if (std::get<SourceKind>(GetParam()) == SourceKind::RegularFile) {
+            zel::writeFileAtomically(source(), content);
+            return nullptr;
+        }
+        fs::remove(source());
+        return std::make_shared<zeltest::FifoWriter>(source(), content);
+    }
+    fs::path source() const { return m_dir / "source.zel"; }
+};
+
+TEST_P(SizeBounds, AFileOfTheLargestSizeIsReadAndOneByteMoreIsRefused) {
+    const Reader& reader = std::get<Reader>(GetParam());
+    const std::string content(5000, 'x');
+    {
+        const auto writer = makeSource(content);
+        EXPECT_EQ(reader.read(source(), 5000), content);
+    }
+    const auto writer = makeSource(content);
+    EXPECT_EQ(refusal(reader, source(), 4999),
+              "cannot read '" + source().string() +
+                  "': more than the 4999 bytes that fit in this program's memory");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SizeBounds,
+                         ::testing::Combine(::testing::ValuesIn(readers),
+                                            ::testing::Values(SourceKind::RegularFile,
+                                                              SourceKind::Fifo)),
+                         [](const auto& test) {
+                             return std::get<Reader>(test.param).name +
+                                    (std::get<SourceKind>(test.param) == SourceKind::Fifo
+                                         ? "FromAFifo"
+                                         : "FromARegularFile");
+                         });
+
+TEST(SizeBoundsOfSourcesWithoutKnownEnd, EndTheReadOnceItGoesBeyond) {
+    struct Case {
+        fs::path file;
+        std::uint64_t largestSize;
+        std::string reason;
+    };
+    // The system gives /proc/self/status a size of 0: it is found larger
+    // only as it is read.
+    const Case cases[] = {
+        {"/dev/zero", 3'000'000, "more than the 3 MB that fit in this program's memory"},
+        {"/proc/self/status", 10, "more than the 10 bytes that fit in this program's memory"},
+    };
+    for (const Reader& reader : readers) {
+        for (const auto& [file, largestSize, reason] : cases) {
+            EXPECT_EQ(refusal(reader, file, largestSize),
+                      "cannot read '" + file.string() + "': " + reason)
+                << reader.name;
+        }
+    }
+}
+
+TEST(LargestSourceInMemory, WithoutLimitsIsThePhysicalMemoryOverTheNeedPerByte) {
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(resource, &limit), 0);
+        if (limit.rlim_cur != RLIM_INFINITY) {
+            GTEST_SKIP() << "the tests run under a memory limit";
+        }
+    }
+    std::ifstream memoryInformation("/proc/meminfo");
+    std::string field;
+    std::uint64_t kilobytes = 0;
+    memoryInformation >> field >> kilobytes;
+    ASSERT_EQ(field, "MemTotal:");
+    EXPECT_EQ(zel::largestSourceInMemory(1), kilobytes * 1024);
+    EXPECT_EQ(zel::largestSourceInMemory(4), kilobytes * 1024 / 4);
 }
 #endif
 
