@@ -114,7 +114,11 @@ std::string BracketChecker::report() {
 }
 
 void PROCESSLINES(const std::filesystem::path& INFILESTRING, BracketChecker& checker) {
-    zel::readFileInPieces(INFILESTRING, zel::anySize,
+    // The checker keeps no more than a piece of the source, whatever its size,
+    // so it takes any source that would fit in memory whole; a source without
+    // end ends all the same.
+    constexpr unsigned memoryPerSourceByte = 1;
+    zel::readFileInPieces(INFILESTRING, zel::largestSourceInMemory(memoryPerSourceByte),
                           [&](std::string_view piece) { checker.feed(piece); });
 }
 

@@ -21,11 +21,17 @@ constexpr zel::ConsoleTexts texts{
     .notFoundPrefix = "Crossref: Parameter 1: ",
 };
 
+// A run takes up to 3.5 bytes of memory for each byte of its source, on the
+// inputs that need the most (bench/zelcrossref/run.py's memory shapes).
+constexpr unsigned memoryPerSourceByte = 4;
+
 void crossReferenceProgram(const std::vector<std::string>& arguments) {
     using namespace zel::crossref;
     CrossRefState state;
     state.INFILESTRING = zel::GETPARAMS(texts, arguments);
-    state.SOURCETEXT = SourceText(zel::readWholeFile(zel::pathFromArgument(state.INFILESTRING)));
+    state.SOURCETEXT =
+        SourceText(zel::readWholeFile(zel::pathFromArgument(state.INFILESTRING),
+                                      zel::largestSourceInMemory(memoryPerSourceByte)));
     state.startScan();
     state.SOURCELINES = SourceLines(state.SOURCETEXT.fileBytes());
     state.NUMBEREDTEXT = NumberedText(state.SOURCELINES);

@@ -35,6 +35,20 @@ std::string notFound(const std::string& argument) {
            " - file not found!\r\n";
 }
 
+// Lines of four letters each, every one a word of its own.
+std::string distinctWordLines(std::size_t size) {
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string text;
+    for (std::size_t word = 0; text.size() < size; ++word) {
+        std::string line = "....\n";
+        for (std::size_t rest = word, place = 4; place-- > 0; rest /= letters.size()) {
+            line[place] = letters[rest % letters.size()];
+        }
+        text += line;
+    }
+    return text;
+}
+
 class GoldenFiles : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(GoldenFiles, WriteTheListingBesideTheSourcePrintTheBlockAndOpenTheListing) {
@@ -158,9 +172,11 @@ TEST(ZelcrossrefFailures, RunningOutOfMemoryEndsWithOneLineAndKeepsTheEarlierLis
         GTEST_SKIP() << "no memory limit leaves room for the sanitizer's shadow memory";
     }
     ConsoleSandbox sandbox;
-    sandbox.write("prog.zel", zeltest::generatedProgram(24 << 20, 4));
-    // Limits that run out while reading, scanning and writing.
-    for (const char* limit : {"--as=30000000", "--as=45000000", "--as=60000000"}) {
+    // A different word on each line, the source that needs the most memory
+    // for its bytes: within what the limits leave room for, but its table
+    // outgrows them.
+    sandbox.write("prog.zel", distinctWordLines(3'900'000));
+    for (const char* limit : {"--as=16000000", "--as=20000000", "--data=16000000"}) {
         sandbox.write(listingFile, "earlier listing");
         const auto run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", {"prlimit", limit}});
         expectFailureNaming(run, "out of memory");
