@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "entries/token_order.h"
 #include "listing_under_test.h"
 #include "reference_crossref.h"
-#include "token_order.h"
-#include "token_scanner.h"
+#include "scan/token_scanner.h"
 #include "xref_table.h"
 
 namespace {

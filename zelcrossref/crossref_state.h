@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "numbered_text.h"
+#include "listing/numbered_text.h"
+#include "scan/token_scanner.h"
 #include "source_text.h"
-#include "token_scanner.h"
 #include "xref_table.h"
 
 namespace zel::crossref {

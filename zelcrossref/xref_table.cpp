@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "entry_lines.h"
+#include "entries/entry_lines.h"
+#include "entries/token_order.h"
+#include "entries/token_table.h"
 #include "side_by_side.h"
-#include "token_order.h"
-#include "token_table.h"
 
 namespace zel::crossref {
 namespace {

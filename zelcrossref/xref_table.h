@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "entry_lines.h"
-#include "occurrence_bucket.h"
-#include "token_order.h"
+#include "buckets/occurrence_bucket.h"
+#include "entries/entry_lines.h"
+#include "entries/token_order.h"
 
 namespace zel::crossref {
 

@@ -7,7 +7,7 @@
 #include "crossreference.h"
 #include "desktop_open.h"
 #include "file_io.h"
-#include "listing.h"
+#include "listing/listing.h"
 #include "platform_args.h"
 #include "standard_output.h"
 

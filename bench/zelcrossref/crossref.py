@@ -15,7 +15,7 @@ import sys
 SYMBOLS = b"!#$%&()*+,-/:;<=>@[\\]^_`{|}~"
 LETTERS = b"".join(bytes([lower, upper]) for lower, upper in
                    zip(b"abcdefghijklmnopqrstuvwxyz", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-# The token order, lowest first; see zelcrossref/token_order.cpp.
+# The token order, lowest first; see zelcrossref/entries/token_order.cpp.
 ORDER = (bytes(range(32)) + b"\x7f" + b"'" + b" " + b'"' + SYMBOLS + b"." + b"?" + b"0123456789" +
          LETTERS + bytes(range(128, 256)))
 RANK = bytes(ORDER.index(bytes([byte])) for byte in range(256))

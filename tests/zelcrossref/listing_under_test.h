@@ -9,7 +9,7 @@
 
 #include "crossref_state.h"
 #include "crossreference.h"
-#include "listing.h"
+#include "listing/listing.h"
 
 namespace zeltest {
 

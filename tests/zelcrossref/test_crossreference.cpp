@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "listing.h"
+#include "listing/listing.h"
 #include "listing_under_test.h"
 #include "reference_crossref.h"
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "chunked_output.h"
-#include "listing.h"
+#include "listing/chunked_output.h"
+#include "listing/listing.h"
 #include "system_faults.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "numbered_text.h"
+#include "listing/numbered_text.h"
 #include "text_in_buffers.h"
 #include "text_lines.h"
 

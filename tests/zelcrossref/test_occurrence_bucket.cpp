@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "occurrence_bucket.h"
+#include "buckets/occurrence_bucket.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "listing_under_test.h"
 #include "reference_crossref.h"
-#include "token_scanner.h"
+#include "scan/token_scanner.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "entries/token_order.h"
 #include "reference_crossref.h"
-#include "token_order.h"
 
 namespace {
 

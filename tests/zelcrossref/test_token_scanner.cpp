@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console_sandbox.h"
-#include "token_scanner.h"
+#include "scan/token_scanner.h"
 
 namespace {
 

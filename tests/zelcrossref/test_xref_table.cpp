@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry_lines.h"
+#include "entries/entry_lines.h"
 #include "listing_under_test.h"
 #include "reference_crossref.h"
 #include "text_in_buffers.h"

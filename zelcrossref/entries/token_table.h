@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "token_lines.h"
+#include "entries/token_lines.h"
 
 namespace zel::crossref {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "entry_lines.h"
+#include "entries/entry_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "record_log.h"
-#include "token_order.h"
-#include "token_table.h"
-#include "varint.h"
+#include "buckets/record_log.h"
+#include "buckets/varint.h"
+#include "entries/token_order.h"
+#include "entries/token_table.h"
 
 namespace zel::crossref {
 namespace {

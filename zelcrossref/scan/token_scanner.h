@@ -170,4 +170,4 @@ private:
 
 }  // namespace zel::crossref
 
-#include "token_scanner_impl.h"
+#include "scan/token_scanner_impl.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "token_order.h"
+#include "entries/token_order.h"
 
 #include <algorithm>
 

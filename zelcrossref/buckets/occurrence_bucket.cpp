@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "occurrence_bucket.h"
+#include "buckets/occurrence_bucket.h"
 
 // What is seldom needed, kept out of the way of adding the usual occurrence.
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "buckets/occurrence_bucket.h"
 #include "byte_buffer.h"
-#include "occurrence_bucket.h"
 
 namespace zel::crossref {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record_log.h"
+#include "buckets/record_log.h"
 
 namespace zel::crossref {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numbered_text.h"
+#include "listing/numbered_text.h"
 
 #include <bit>
 #include <charconv>

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "buckets/record_log.h"
+#include "buckets/token_bytes.h"
+#include "buckets/varint.h"
 #include "byte_buffer.h"
-#include "record_log.h"
-#include "token_bytes.h"
-#include "varint.h"
 
 namespace zel::crossref {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listing.h"
+#include "listing/listing.h"
 
-#include "chunked_output.h"
 #include "file_io.h"
+#include "listing/chunked_output.h"
 #include "platform_args.h"
 
 namespace zel::crossref {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "numbered_text.h"
+#include "entries/entry_lines.h"
+#include "listing/numbered_text.h"
 #include "source_text.h"
-#include "xref_table.h"
 
 namespace zel::crossref {
 

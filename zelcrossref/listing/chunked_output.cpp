@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chunked_output.h"
+#include "listing/chunked_output.h"
 
 #include <system_error>
 #include <utility>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "token_scanner.h"
+#include "scan/token_scanner.h"
 
 #include <algorithm>
 #include <array>

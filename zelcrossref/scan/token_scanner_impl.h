@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "token_scanner.h"
+#include "scan/token_scanner.h"
 
 namespace zel::crossref {
 

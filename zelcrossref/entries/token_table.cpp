@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "token_table.h"
+#include "entries/token_table.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "token_bytes.h"
+#include "buckets/token_bytes.h"
 
 namespace zel::crossref {
 namespace {
