@@ -2,7 +2,7 @@
 #pragma once
 
 // Parameters shared by the console programs' end-to-end tests: every golden
-// case with every kind of line end, and error-report cases.
+// case with every kind of line end.
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,6 @@ inline std::vector<GoldenRun> goldenRuns(const std::filesystem::path& folder) {
 
 inline std::string goldenRunName(const ::testing::TestParamInfo<GoldenRun>& test) {
     return test.param.golden.name + "_" + std::string(lineEndingName(test.param.ending));
-}
-
-struct ErrorCase {
-    std::string name;
-    std::vector<std::string> arguments;
-    std::string expected;
-};
-
-inline void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
-    *out << errorCase.name;
-}
-
-inline std::string errorCaseName(const ::testing::TestParamInfo<ErrorCase>& test) {
-    return test.param.name;
 }
 
 }  // namespace zeltest

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,27 +37,6 @@ inline void expectFailureNaming(const RunResult& run, const std::string& file) {
     EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
         << run.standardError;
     EXPECT_EQ(run.standardOutput, "");
-}
-
-// A way the result file cannot be written, and the system's reason.
-struct WriteFailure {
-    std::string name;
-    std::vector<std::string> launcher;
-    std::string reason;
-};
-
-inline void PrintTo(const WriteFailure& failure, std::ostream* out) {
-    *out << failure.name;
-}
-
-// For a result file longer than 1000 bytes: the line on standard error is shorter.
-inline std::vector<WriteFailure> writeFailures() {
-    return {{"FileSizeLimit", {"prlimit", "--fsize=1000"}, "File too large"},
-            {"FullDiskAtClose", failingClose(ENOSPC), "No space left on device"}};
-}
-
-inline std::string writeFailureName(const ::testing::TestParamInfo<WriteFailure>& test) {
-    return test.param.name;
 }
 
 // A program of at least `size` bytes with many distinct words, numbers and

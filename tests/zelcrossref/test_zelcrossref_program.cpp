@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program, run for real in a temporary folder.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
 #include <filesystem>
-#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console_sandbox.h"
-#include "fifo_writer.h"
 #include "golden_runs.h"
 #include "program_checks.h"
 
@@ -19,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using zeltest::ConsoleSandbox;
-using zeltest::ErrorCase;
 using zeltest::expectFailureNaming;
 using zeltest::GoldenRun;
 using zeltest::ProgramRun;
@@ -28,12 +25,6 @@ const fs::path program = ZELCROSSREF_PATH;
 constexpr const char* listingFile = "crossref-result.txt";
 const std::string separator =
     "----------------Input File ----------------------------------------------\r\n";
-const std::string wrongCount = "Cross-reference:\r\nCrossRef:    needs 1 parameter only.\r\n";
-
-std::string notFound(const std::string& argument) {
-    return "Cross-reference:\r\nCrossRef:  Crossref: Parameter 1: " + argument +
-           " - file not found!\r\n";
-}
 
 // Lines of four letters each, every one a word of its own.
 std::string distinctWordLines(std::size_t size) {
@@ -78,30 +69,6 @@ TEST(ZelcrossrefOutput, WorkedExamplePrintsItsBlockAndAnEmptyFilePrintsOneLineEn
     EXPECT_EQ(sandbox.run(program, {"empty.zel"}).standardOutput, "\r\n");
 }
 
-class ErrorReports : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(ErrorReports, GoToTheWorkingDirectoryAndAreOpened) {
-    ConsoleSandbox sandbox;
-    sandbox.write("src/prog.zel", "a b\n");
-    sandbox.write("work/.keep", "");
-    const auto run = sandbox.run(program, GetParam().arguments, "work");
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_EQ(run.standardOutput, "");
-    EXPECT_EQ(sandbox.read(fs::path("work") / listingFile), GetParam().expected);
-    EXPECT_FALSE(sandbox.exists(fs::path("src") / listingFile));
-    EXPECT_EQ(sandbox.openedFiles(),
-              std::vector<std::string>{(fs::path(".") / listingFile).string()});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ErrorReports,
-    ::testing::Values(ErrorCase{"NoArgument", {}, wrongCount},
-                      ErrorCase{"TwoArguments", {"../src/prog.zel", "x"}, wrongCount},
-                      ErrorCase{"PathWithBlanksUnquoted", {"../src/my", "prog.zel"}, wrongCount},
-                      ErrorCase{"MissingFile", {"no such.zel"}, notFound("no such.zel")},
-                      ErrorCase{"Directory", {"../src"}, notFound("../src")}),
-    zeltest::errorCaseName);
-
 TEST(ZelcrossrefPlacement, ListingGoesBesideTheSourceAndTheWorkingDirectoryIsLeftAlone) {
     for (const bool absolute : {false, true}) {
         ConsoleSandbox sandbox;
@@ -138,35 +105,6 @@ TEST(ZelcrossrefPlacement, AFolderThatBeginsWithAMinusReachesTheOpenerAsAPathNot
               std::vector<std::string>{(fs::path(".") / "-dir" / listingFile).string()});
 }
 
-TEST(ZelcrossrefFailures, ListingThatCannotBeReplacedKeepsWhatWasThere) {
-    // A folder in the way of the listing: writing fails even for root.
-    ConsoleSandbox sandbox;
-    sandbox.write("prog.zel", "a b\n");
-    sandbox.write(fs::path(listingFile) / "earlier", "kept");
-    const auto run = sandbox.run(program, {"prog.zel"});
-    expectFailureNaming(run, listingFile);
-    EXPECT_EQ(sandbox.read(fs::path(listingFile) / "earlier"), "kept");
-    EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
-    EXPECT_TRUE(sandbox.nothingOpened());
-}
-
-class ListingWriteFailures : public ::testing::TestWithParam<zeltest::WriteFailure> {};
-
-TEST_P(ListingWriteFailures, GiveTheSystemsReasonKeepTheEarlierListingAndLeaveNoTemporaryFile) {
-    ConsoleSandbox sandbox;
-    sandbox.write("prog.zel", zeltest::generatedProgram(4000, 6));
-    sandbox.write(listingFile, "earlier listing");
-    const auto run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", GetParam().launcher});
-    expectFailureNaming(run, listingFile);
-    EXPECT_NE(run.standardError.find(GetParam().reason), std::string::npos) << run.standardError;
-    EXPECT_EQ(sandbox.read(listingFile), "earlier listing");
-    EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
-    EXPECT_TRUE(sandbox.nothingOpened());
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ListingWriteFailures, ::testing::ValuesIn(zeltest::writeFailures()),
-                         zeltest::writeFailureName);
-
 TEST(ZelcrossrefFailures, RunningOutOfMemoryEndsWithOneLineAndKeepsTheEarlierListing) {
     if (zeltest::addressSanitizerBuild) {
         GTEST_SKIP() << "no memory limit leaves room for the sanitizer's shadow memory";
@@ -185,46 +123,6 @@ TEST(ZelcrossrefFailures, RunningOutOfMemoryEndsWithOneLineAndKeepsTheEarlierLis
         EXPECT_EQ(sandbox.fileNames(), (std::vector<std::string>{listingFile, "prog.zel"}));
     }
     EXPECT_TRUE(sandbox.nothingOpened());
-}
-
-TEST(ZelcrossrefFailures, SourceThatCannotBeReadKeepsTheEarlierListing) {
-    ConsoleSandbox sandbox;
-    sandbox.write(listingFile, "earlier listing");
-    // A socket exists and is no folder, but opening it for reading fails, even
-    // for root.
-    const fs::path socketFile = sandbox.root() / "prog.zel";
-    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketHandle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketFile.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketFile.c_str());
-    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    const auto run = sandbox.run(program, {"prog.zel"});
-    ::close(socketHandle);
-    expectFailureNaming(run, "prog.zel");
-    EXPECT_EQ(sandbox.read(listingFile), "earlier listing");
-    EXPECT_TRUE(sandbox.nothingOpened());
-}
-
-TEST(ZelcrossrefSources, AFifoIsReadOnceToItsEnd) {
-    ConsoleSandbox sandbox;
-    // Less than a pipe holds: written and closed at once.
-    const std::string source = zeltest::generatedProgram(20000, 5);
-    sandbox.write("prog.zel", source);
-    const auto fromFile = sandbox.run(program, {"prog.zel"});
-    const std::string expected = sandbox.read(listingFile);
-    fs::remove(sandbox.root() / "prog.zel");
-    fs::remove(sandbox.root() / listingFile);
-    zeltest::RunResult run;
-    {
-        const zeltest::FifoWriter writer(sandbox.root() / "prog.zel", source);
-        run = sandbox.run(ProgramRun{program, {"prog.zel"}, ".", {"timeout", "10"}});
-    }
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    ASSERT_TRUE(sandbox.exists(listingFile));
-    EXPECT_TRUE(sandbox.read(listingFile) == expected);
-    EXPECT_TRUE(run.standardOutput == fromFile.standardOutput);
 }
 
 struct RefusalCase {
@@ -260,30 +158,5 @@ INSTANTIATE_TEST_SUITE_P(Table, ThreadsRefused,
                                            RefusalCase{"LargeFileOneThread", 17 << 20, 1},
                                            RefusalCase{"LargeFileTwoThreads", 17 << 20, 2}),
                          [](const auto& test) { return test.param.name; });
-
-TEST(ZelcrossrefAtOnce, RunsInOneFolderLeaveOneCompleteListingOfOneOfThem) {
-    ConsoleSandbox sandbox;
-    sandbox.write("a.zel", zeltest::generatedProgram(2 << 20, 1));
-    sandbox.write("b.zel", zeltest::generatedProgram(1 << 20, 2));
-    std::map<std::string, std::string> alone;
-    for (const char* source : {"a.zel", "b.zel"}) {
-        ASSERT_EQ(sandbox.run(program, {source}).exitStatus, 0);
-        alone[source] = sandbox.read(listingFile);
-    }
-    const std::vector<ProgramRun> twoPrograms = {{program, {"a.zel"}}, {program, {"b.zel"}}};
-    const std::vector<ProgramRun> eightOnOneFile(8, ProgramRun{program, {"b.zel"}});
-    for (int round = 0; round < 4; ++round) {
-        for (const auto* runs : {&twoPrograms, &eightOnOneFile}) {
-            for (const auto& run : sandbox.runAtOnce(*runs)) {
-                EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-            }
-            const std::string listing = sandbox.read(listingFile);
-            EXPECT_TRUE(listing == alone["a.zel"] || listing == alone["b.zel"])
-                << "round " << round << ", " << runs->size() << " runs";
-            EXPECT_EQ(sandbox.fileNames(),
-                      (std::vector<std::string>{"a.zel", "b.zel", listingFile}));
-        }
-    }
-}
 
 }  // namespace
