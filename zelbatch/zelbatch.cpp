@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zelbatch FILE: runs a batch file written by the editor, line by line, as
 // the Windows command interpreter would run those lines.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int usageStatus = 2;
+// The editor's batch files are a line or two; a source without end
+// (a device, a FIFO kept open) must still end.
+constexpr std::uint64_t largestBatchFile = 1 << 20;
 
 int fail(int status, const std::string& message) {
     std::fputs(("zelbatch: " + message + "\n").c_str(), stderr);
@@ -35,7 +39,8 @@ int main(int argc, char** argv) {
     try {
         // Read whole before anything runs, so a batch file replaced meanwhile
         // does not change the lines still to come.
-        const zel::ByteBuffer text = zel::readWholeFile(zel::pathFromArgument(arguments.front()));
+        const zel::ByteBuffer text =
+            zel::readWholeFile(zel::pathFromArgument(arguments.front()), largestBatchFile);
         zelbatch::SearchPlaces places{std::filesystem::current_path(),
                                       zelbatch::platform::ownFolder(argc > 0 ? argv[0] : nullptr),
                                       pathVariable()};

@@ -301,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UsageCase{"NoFile", {}, 2, "usage: zelbatch FILE"},
                       UsageCase{"TwoFiles", {"run.bat", "run.bat"}, 2, "usage: zelbatch FILE"},
                       UsageCase{"MissingFile", {"no such.bat"}, 1, "'no such.bat'"},
-                      UsageCase{"Folder", {"."}, 1, "'.'"}),
+                      UsageCase{"Folder", {"."}, 1, "'.'"},
+                      UsageCase{"SourceWithoutEnd", {"/dev/zero"}, 1, "'/dev/zero'"}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace
