@@ -5,7 +5,7 @@ ReplacedFile::ReplacedFile(const QString& path) : m_file(path) {}
 
 QString ReplacedFile::open() {
     return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ? QString()
-                                                                      : m_file.errorString();
+                                                                     : m_file.errorString();
 }
 
 bool ReplacedFile::write(QByteArrayView bytes) {
