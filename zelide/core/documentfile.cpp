@@ -12,7 +12,7 @@ namespace {
 
 constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
 // How much Latin-1 a save encodes before it writes.
-constexpr qsizetype kLatin1PieceSize = 64 * 1024;
+constexpr qsizetype kLatin1PieceSize = qsizetype{64} * 1024;
 
 LineEndStyle firstLineEndStyle(QByteArrayView bytes, LineEndStyle fallback) {
     const auto* lineEnd =

@@ -113,7 +113,7 @@ QString readToEnd(QFile& file, qint64 sizeLimit, QByteArray& content) {
 
 QString readRegularFile(const QString& path, qint64 sizeLimit, QByteArray& bytes) {
     QFile file;
-    if (const QString reason = openRegular(path, file); !reason.isEmpty()) {
+    if (QString reason = openRegular(path, file); !reason.isEmpty()) {
         return reason;
     }
     const qint64 size = file.size();
@@ -122,7 +122,7 @@ QString readRegularFile(const QString& path, qint64 sizeLimit, QByteArray& bytes
     }
     try {
         QByteArray content(size, Qt::Uninitialized);
-        if (const QString reason = readToEnd(file, sizeLimit, content); !reason.isEmpty()) {
+        if (QString reason = readToEnd(file, sizeLimit, content); !reason.isEmpty()) {
             return reason;
         }
         if (content.size() > sizeLimit) {

@@ -31,7 +31,7 @@ QString ReplacedFile::commit() {
 }
 
 QString ReplacedFile::cancel() {
-    const QString reason = m_file.errorString();
+    QString reason = m_file.errorString();
     m_file.cancelWriting();
     return reason;
 }

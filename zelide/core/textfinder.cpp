@@ -58,7 +58,7 @@ using ByteCounts = std::array<qsizetype, 256>;
 
 // How often each byte occurs in the first part of the sample.
 ByteCounts countBytes(QByteArrayView sample) {
-    constexpr qsizetype kSampleBytes = 64 * 1024;
+    constexpr qsizetype kSampleBytes = qsizetype{64} * 1024;
     ByteCounts counts{};
     for (const char byte : sample.first(std::min(sample.size(), kSampleBytes))) {
         ++counts[static_cast<unsigned char>(byte)];

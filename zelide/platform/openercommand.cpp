@@ -18,7 +18,7 @@ constexpr char openerPackage[] = "xdg-utils, which provides xdg-open";
 
 QString firstTerminal(const OpenerSurroundings& surroundings) {
     for (const char* terminal : terminals) {
-        const QString found = surroundings.findExecutable(QString::fromLatin1(terminal));
+        QString found = surroundings.findExecutable(QString::fromLatin1(terminal));
         if (!found.isEmpty()) {
             return found;
         }

@@ -158,7 +158,7 @@ TEST_F(WindowSearch, FoundTextIsScrolledClearOfTheDialogOverTheEditor) {
     const int textLeftOnScreen = editor.viewport()->mapToGlobal(QPoint(int(textLeft), 0)).x();
     const long charWidth = editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
                                                 QsciScintillaBase::STYLE_DEFAULT, "x");
-    const auto blanks = static_cast<qsizetype>((covered.left() - textLeftOnScreen) / charWidth + 2);
+    const qsizetype blanks = (covered.left() - textLeftOnScreen) / charWidth + 2;
     QByteArray text;
     for (int line = 0; line < 300; ++line) {
         text += line == 151 ? QByteArray(blanks, ' ') + "target\r\n" : QByteArray("filler\r\n");

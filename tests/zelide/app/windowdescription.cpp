@@ -93,7 +93,7 @@ void describeControls(const QWidget& parent, int depth, QString& text) {
             continue;
         }
         text +=
-            QString(2 * depth, u' ') +
+            QString(qsizetype{2} * depth, u' ') +
             QStringLiteral("%1 %2 %3")
                 .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()),
                      rect(control->geometry())) +

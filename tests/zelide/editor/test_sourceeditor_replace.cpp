@@ -44,6 +44,7 @@ protected:
 
     std::vector<ChangeMark> marks() {
         std::vector<ChangeMark> lineMarks;
+        lineMarks.reserve(static_cast<std::size_t>(m_editor.lines()));
         for (int line = 0; line < m_editor.lines(); ++line) {
             lineMarks.push_back(m_editor.changeMarkOfLine(line));
         }
