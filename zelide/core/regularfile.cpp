@@ -21,7 +21,7 @@ namespace {
 const QString notRegular = QStringLiteral("Not a regular file");
 
 QString largerThan(qint64 sizeLimit) {
-    return QStringLiteral("The file holds more than %1 bytes, the most that is read of it")
+    return QStringLiteral("The file is larger than %1 bytes, the largest of its kind that is read")
         .arg(sizeLimit);
 }
 

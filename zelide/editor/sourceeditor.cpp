@@ -431,7 +431,8 @@ void SourceEditor::refuseGrowth() {
 }
 
 void SourceEditor::onEngineModification(int position, int type, const char* text, int length) {
-    if (m_loading) {
+    // An insertion the limit turned into none changes nothing.
+    if (m_loading || length == 0) {
         return;
     }
     m_changeMarks.beforeChange(position);
@@ -539,6 +540,12 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
 // Plane (a surrogate pair is not printable to it), but takes it as text an
 // input method commits.
 void SourceEditor::typeKey(QKeyEvent& event) {
+    // Refused before the engine sees it, which would count even an insertion
+    // it turned into none as a change.
+    if (!fitsInPlaceOfSelection(event.text().toUtf8().size())) {
+        event.accept();
+        return;
+    }
     if (!startsBeyondTheBasicPlane(event.text())) {
         QsciScintilla::keyPressEvent(&event);
         return;
@@ -550,6 +557,10 @@ void SourceEditor::typeKey(QKeyEvent& event) {
 }
 
 void SourceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (!fitsInPlaceOfSelection(event->commitString().toUtf8().size())) {
+        event->accept();
+        return;
+    }
     QsciScintilla::inputMethodEvent(event);
     completeChange();
 }
@@ -714,6 +725,11 @@ void SourceEditor::runCommand(const KeyBinding& binding) {
 void SourceEditor::runEngineCommand(int message) {
     if (message == SCI_PASTE) {
         paste();
+        return;
+    }
+    if (message == SCI_NEWLINE &&
+        !fitsInPlaceOfSelection(
+            QByteArrayView(lineEndText(sendToEngine(*this, SCI_GETEOLMODE))).size())) {
         return;
     }
     sendToEngine(*this, static_cast<unsigned int>(message));

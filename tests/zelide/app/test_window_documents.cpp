@@ -841,8 +841,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OpenBeyondTheLimit,
     ::testing::Values(BeyondLimitCase{"AtTheLimit", "0123456789", ""},
                       BeyondLimitCase{"OneByteBeyond", "0123456789a",
-                                      "The file holds more than 10 bytes, the most that is read "
-                                      "of it"},
+                                      "The file is larger than 10 bytes, the largest of its kind "
+                                      "that is read"},
                       // Each Latin-1 byte beyond ASCII is two bytes of UTF-8 in the editor.
                       BeyondLimitCase{"Latin1BeyondOnceDecoded", "caf\xE9 \xE9t\xE9",
                                       "The editor holds at most 10 bytes of text."}),

@@ -101,7 +101,7 @@ const RefuseCase refusals[] = {
     {"Missing", "missing.zel", ""},
     {"InsideAFile", "ten.zel/inside.zel", ""},
     {"OneByteOverTheLimit", "ten.zel",
-     "The file holds more than 9 bytes, the most that is read of it"},
+     "The file is larger than 9 bytes, the largest of its kind that is read"},
     {"Folder", "folder.zel", "Not a regular file"},
 #ifndef _WIN32
     {"Fifo", "fifo.zel", "Not a regular file"},

@@ -408,6 +408,18 @@ INSTANTIATE_TEST_SUITE_P(
             "abcdefghij", false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(SourceEditorTest, AnInsertionRefusedAtTheLimitLeavesTheTextUnchangedAndUnmarked) {
+    m_editor.setTextLimit(8);
+    load("12345678");
+    placeCaret(8);
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Return}) {
+        QTest::keyClick(&m_editor, key);
+        EXPECT_EQ(m_editor.editorBytes(), QByteArray("12345678"));
+        EXPECT_EQ(marks(), std::vector<ChangeMark>{kNone});
+        EXPECT_FALSE(m_editor.isDocumentModified());
+    }
+}
+
 TEST_F(SourceEditorTest, TheTextLimitIsWhatTheEngineAddresses) {
     EXPECT_EQ(m_editor.textLimit(), qsizetype{std::numeric_limits<int>::max()});
     EXPECT_TRUE(m_editor.canHold(std::numeric_limits<int>::max()));
