@@ -111,9 +111,15 @@ SourceEditor::SourceEditor(QWidget* parent)
 // The component's own handler of caret moves counts the caret's column from
 // the start of its line, to report it and for its bracket matching: time in
 // proportion to the line's length on every key. Nothing here needs the
-// column, and the brackets are matched without it.
+// column, and the brackets are matched without it. The handler is private,
+// so it is named as a string: should a new version of the component rename
+// it, this fails here in a debug build, and in any build the view test
+// TheComponentsOwnCaretHandlerStaysDetached, which watches for its report.
 void SourceEditor::followCaretAndView() {
-    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    [[maybe_unused]] const bool detached =
+        disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    Q_ASSERT_X(detached, "SourceEditor::followCaretAndView",
+               "the component has no caret handler handleUpdateUI(int) to detach");
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
         m_wordHighlight.refresh();
         m_braceMatch.refresh();

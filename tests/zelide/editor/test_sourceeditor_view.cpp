@@ -3,6 +3,7 @@
 // blinking and the highlighted word, also on lines of many kilobytes.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "editor/sourceeditor.h"
@@ -66,6 +67,18 @@ TEST_F(EditorViewTest, TheBracketBeforeOrAfterTheCaretIsMatched) {
         EXPECT_EQ(braces.brace, braceCase.brace);
         EXPECT_EQ(braces.match, braceCase.match);
     }
+}
+
+// The component's own handler of caret moves, which the editor detaches by
+// its name, reports each move with its column; renamed in a new version of
+// the component, it would stay attached and report this one.
+TEST_F(EditorViewTest, TheComponentsOwnCaretHandlerStaysDetached) {
+    load("first line\nsecond line\n");
+    const QSignalSpy reports(&m_editor, &QsciScintilla::cursorPositionChanged);
+    placeCaret(14);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 14);
+    EXPECT_EQ(reports.count(), 0);
 }
 
 TEST_F(EditorViewTest, ControlCharactersAndStrayBytesAreShownInTheTextFont) {
