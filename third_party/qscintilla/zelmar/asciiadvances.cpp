@@ -2,9 +2,15 @@
 #include "asciiadvances.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QString>
 #include <QTextLayout>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace zelmar {
@@ -55,6 +61,18 @@ bool isPrintableAscii(char byte) {
     return byte >= AsciiAdvances::kFirst && byte <= AsciiAdvances::kLast;
 }
 
+bool allPrintableAscii(const char* text, int length) {
+    return std::all_of(text, text + length, isPrintableAscii);
+}
+
+QString everyCharacter() {
+    QString all;
+    for (char character = AsciiAdvances::kFirst; character <= AsciiAdvances::kLast; ++character) {
+        all += QLatin1Char(character);
+    }
+    return all;
+}
+
 }  // namespace
 
 std::optional<AsciiAdvances> AsciiAdvances::build(const QFont& font, const QPaintDevice* device) {
@@ -84,7 +102,20 @@ std::optional<AsciiAdvances> AsciiAdvances::build(const QFont& font, const QPain
             previous = next;
         }
     }
+    table.takeGlyphs(device != nullptr ? QFont(font, device) : font);
     return table;
+}
+
+// The font as resolved for the device, whose engine drawText takes for this text.
+void AsciiAdvances::takeGlyphs(const QFont& font) {
+    const QRawFont glyphFont = QRawFont::fromFont(font, QFontDatabase::Latin);
+    const QList<quint32> glyphs = glyphFont.glyphIndexesForString(everyCharacter());
+    if (!glyphFont.isValid() || glyphs.size() != kCount || glyphs.contains(0)) {
+        return;
+    }
+    std::copy(glyphs.begin(), glyphs.end(), m_glyphs.begin());
+    m_glyphFont = glyphFont;
+    m_widestAdvance = *std::max_element(m_advances.begin(), m_advances.end());
 }
 
 const AsciiAdvances* AsciiAdvances::forFont(const QFont& font, const QPaintDevice* device) {
@@ -113,10 +144,8 @@ const AsciiAdvances* AsciiAdvances::forFont(const QFont& font, const QPaintDevic
 }
 
 bool AsciiAdvances::measure(const char* text, int length, float* positions) const {
-    for (int i = 0; i < length; ++i) {
-        if (!isPrintableAscii(text[i])) {
-            return false;
-        }
+    if (!allPrintableAscii(text, length)) {
+        return false;
     }
     // Summed as Qt sums them (exactly, in 64ths of a pixel), rounded once each.
     double x = 0;
@@ -124,6 +153,41 @@ bool AsciiAdvances::measure(const char* text, int length, float* positions) cons
         x += m_advances[static_cast<size_t>(text[i] - kFirst)];
         positions[i] = static_cast<float>(x);
     }
+    return true;
+}
+
+bool AsciiAdvances::draw(QPainter& painter, const QPointF& origin, const char* text,
+                         int length) const {
+    // Other transforms place glyphs by other rules.
+    if (!m_glyphFont.isValid() || painter.worldTransform().type() != QTransform::TxNone ||
+        !allPrintableAscii(text, length)) {
+        return false;
+    }
+    // drawText places the first glyph at the start cut to 64ths of a pixel
+    // (towards zero) and adds the advances, which are in 64ths, exactly.
+    constexpr double kSteps = 64;
+    const QPointF start(std::trunc(origin.x() * kSteps) / kSteps, origin.y());
+    // A glyph may reach a little beyond its advance (italics, overhangs).
+    const double shownFrom = -start.x() - 2 * m_widestAdvance;
+    const double shownTo = painter.device()->width() - start.x() + 2 * m_widestAdvance;
+    QVarLengthArray<quint32, 256> glyphs;
+    QVarLengthArray<QPointF, 256> positions;
+    double x = 0;
+    for (int i = 0; i < length && x < shownTo; ++i) {
+        const auto index = static_cast<size_t>(text[i] - kFirst);
+        if (x + m_advances[index] > shownFrom) {
+            glyphs.append(m_glyphs[index]);
+            positions.append(QPointF(x, 0));
+        }
+        x += m_advances[index];
+    }
+    if (glyphs.isEmpty()) {
+        return true;
+    }
+    QGlyphRun run;
+    run.setRawFont(m_glyphFont);
+    run.setRawData(glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+    painter.drawGlyphRun(start, run);
     return true;
 }
 
