@@ -318,7 +318,7 @@ void TTMainForm::openFile(const QString& path) {
         return;
     }
     ui->errorListBox->clear();
-    ui->editWin->loadDocument(document);
+    ui->editWin->loadDocument(std::move(document));
     SetFileName(path);
     ui->editWin->setFocus();
     ui->editWin->setDocumentModified(true);
@@ -347,7 +347,7 @@ bool TTMainForm::readDocument(const QString& path, DecodedDocument& document) {
     QString reason = readRegularFile(path, ui->editWin->textLimit(), bytes);
     if (reason.isEmpty()) {
         try {
-            document = decodeDocumentBytes(bytes);
+            document = decodeDocumentBytes(std::move(bytes));
         } catch (const std::bad_alloc&) {
             reason = QStringLiteral("Not enough memory to read it");
         }

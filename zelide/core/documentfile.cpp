@@ -123,7 +123,7 @@ bool forEachLatin1Piece(QByteArrayView utf8, Take take) {
 
 }  // namespace
 
-DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes) {
+DecodedDocument decodeDocumentBytes(QByteArray fileBytes) {
     DecodedDocument document;
     const bool startsWithBom = fileBytes.startsWith(kUtf8ByteOrderMark);
     const QByteArrayView body =
@@ -131,13 +131,16 @@ DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes) {
     document.format.utf8 = body.isValidUtf8();
     // Bytes that are not UTF-8 are kept whole, a leading BOM-like sequence included.
     document.format.byteOrderMark = startsWithBom && document.format.utf8;
+    document.format.lineEnds = firstLineEndStyle(body, newDocumentFormat().lineEnds);
     if (!document.format.utf8) {
         document.editorBytes = utf8FromLatin1(fileBytes);
-    } else {
-        document.editorBytes =
-            document.format.byteOrderMark ? fileBytes.sliced(kUtf8ByteOrderMark.size()) : fileBytes;
+        return document;
     }
-    document.format.lineEnds = firstLineEndStyle(body, newDocumentFormat().lineEnds);
+    // Bytes the array alone holds lose their BOM in place, without a copy.
+    document.editorBytes = std::move(fileBytes);
+    if (document.format.byteOrderMark) {
+        document.editorBytes.remove(0, kUtf8ByteOrderMark.size());
+    }
     return document;
 }
 

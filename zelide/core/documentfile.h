@@ -13,7 +13,9 @@
 // Splits a file's bytes into what the editor holds and how to write it back.
 // A file that is not valid UTF-8 is read as Latin-1. The first line end
 // decides the style; a file without one gets the new document's style.
-DecodedDocument decodeDocumentBytes(const QByteArray& fileBytes);
+// Bytes moved in become the text itself where they can (UTF-8), so that a
+// large file is not held twice.
+DecodedDocument decodeDocumentBytes(QByteArray fileBytes);
 
 // True when the format's encoding can hold every character of the editor's text.
 bool encodingHolds(const DocumentFormat& format, QByteArrayView editorBytes);

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <numeric>
 
+#include "editor/consumedbytes.h"
 #include "editor/editoraccessible.h"
 #include "editor/editorengine.h"
 
@@ -198,19 +199,39 @@ void SourceEditor::applyTextFont() {
 }
 
 bool SourceEditor::loadDocument(const DecodedDocument& document) {
+    return loadText(document.format, document.editorBytes, [](qsizetype) {});
+}
+
+bool SourceEditor::loadDocument(DecodedDocument&& document) {
     if (!canHold(document.editorBytes.size())) {
+        return false;
+    }
+    QByteArray text = std::move(document.editorBytes);
+    ConsumedBytes consumed(text);
+    return loadText(document.format, text, [&consumed](qsizetype end) { consumed.readUpTo(end); });
+}
+
+// `taken` hears how much of the text the engine holds, piece by piece.
+bool SourceEditor::loadText(const DocumentFormat& format, QByteArrayView text,
+                            const std::function<void(qsizetype)>& taken) {
+    if (!canHold(text.size())) {
         return false;
     }
     m_loading = true;
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
     sendToEngine(*this, SCI_CLEARALL);
     m_changeMarks.clear();  // before the text comes: new lines copy the first line's state
-    setDocumentFormat(document.format);
+    setDocumentFormat(format);
     // Room for edits up front: growing a large text later copies all of it
-    // while the old copy still exists.
-    const qsizetype size = document.editorBytes.size();
+    // while the old copy still exists. The engine's room costs memory only
+    // as text fills it (third_party/qscintilla, patch 0009).
+    const qsizetype size = text.size();
     sendToEngine(*this, SCI_ALLOCATE, static_cast<long>(std::min(size + size / 16, kTextLimit)));
-    sendTextToEngine(*this, SCI_APPENDTEXT, size, document.editorBytes.constData());
+    for (qsizetype at = 0; at < size; at += kLoadPiece) {
+        const QByteArrayView piece = text.sliced(at, std::min(kLoadPiece, size - at));
+        sendTextToEngine(*this, SCI_APPENDTEXT, piece.size(), piece.data());
+        taken(at + piece.size());
+    }
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
     sendToEngine(*this, SCI_EMPTYUNDOBUFFER);
     sendToEngine(*this, SCI_SETSAVEPOINT);

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <functional>
 #include <limits>
 
 #include "core/documentformat.h"
@@ -42,10 +43,16 @@ public:
     void setTextLimit(qsizetype bytes) { m_textLimit = bytes; }
     bool canHold(qsizetype bytes) const { return bytes <= m_textLimit; }
 
+    // The engine takes a document's text in pieces of this size.
+    static constexpr qsizetype kLoadPiece = qsizetype{1} << 20;
+
     // Replaces the whole text with a document; undo history and change marks
     // are emptied and the document is not modified. False, with nothing
     // changed, for a text beyond the limit.
     bool loadDocument(const DecodedDocument& document);
+    // The same, taking the document's text, whose memory goes back to the
+    // system piece by piece as the engine takes it in (see ConsumedBytes).
+    bool loadDocument(DecodedDocument&& document);
     // The text in UTF-8 (NUL bytes included), without the BOM.
     QByteArray editorBytes() const;
     // The same without a copy; valid until the text changes.
@@ -126,6 +133,8 @@ protected:
 
 private:
     void useDocumentWithoutStyles();
+    bool loadText(const DocumentFormat& format, QByteArrayView text,
+                  const std::function<void(qsizetype)>& taken);
     void followCaretAndView();
     void configureText();
     void configureBehaviour();

@@ -304,6 +304,30 @@ TEST_F(SourceEditorTest, LoadEmptiesUndoHistory) {
     EXPECT_EQ(m_editor.editorBytes(), "def\n");
 }
 
+// A text of several pieces, with a line end across the first cut and a
+// character of two bytes across the second; taken as a whole, and given to
+// the editor as its own (whose memory is given back as it is taken in).
+TEST_F(SourceEditorTest, ALargeTextIsTakenInPiecesAsAWhole) {
+    constexpr qsizetype kPiece = SourceEditor::kLoadPiece;
+    QByteArray text(2 * kPiece + 100, 'a');
+    text[kPiece - 1] = '\r';
+    text[kPiece] = '\n';
+    text[2 * kPiece - 1] = '\xC3';
+    text[2 * kPiece] = '\xA9';
+    text[2 * kPiece + 50] = '\n';
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "owned" : "shared");
+        QByteArray given = text;
+        given.detach();
+        DecodedDocument document{owned ? std::move(given) : text, newDocumentFormat()};
+        EXPECT_TRUE(m_editor.loadDocument(std::move(document)));
+        EXPECT_TRUE(m_editor.editorText() == text);
+        EXPECT_EQ(m_editor.lines(), 3);
+        EXPECT_EQ(send(Sci::SCI_POSITIONFROMLINE, 1), kPiece + 1);
+        EXPECT_EQ(send(Sci::SCI_POSITIONFROMLINE, 2), 2 * kPiece + 51);
+    }
+}
+
 TEST_F(SourceEditorTest, ClearDocumentEmptiesEverything) {
     load(kBom + "caf\xC3\xA9\r\n");
     typeText(QStringLiteral("x"));

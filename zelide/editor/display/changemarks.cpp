@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <algorithm>
 
 #include "editor/editorengine.h"
 
@@ -51,7 +52,7 @@ void ChangeMarks::markInserted(long position, QByteArrayView text) {
 
 void ChangeMarks::markAllSaved() {
     completeChange();
-    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    const long lines = linesWithState();
     for (long line = 0; line < lines; ++line) {
         if (markOf(line) == ChangeMark::Unsaved) {
             setMark(line, ChangeMark::Saved);
@@ -61,7 +62,7 @@ void ChangeMarks::markAllSaved() {
 
 void ChangeMarks::clear() {
     m_changedLine = -1;
-    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    const long lines = linesWithState();
     for (long line = 0; line < lines; ++line) {
         if (markOf(line) != ChangeMark::None) {
             setMark(line, ChangeMark::None);
@@ -69,8 +70,19 @@ void ChangeMarks::clear() {
     }
 }
 
+// Reading a line's state makes the engine keep a state for every line up to
+// it, and for every line inserted after it from then on (four bytes a line):
+// lines beyond the last one marked have no mark, and are not read.
 ChangeMark ChangeMarks::markOf(long line) const {
+    if (line >= linesWithState()) {
+        return ChangeMark::None;
+    }
     return static_cast<ChangeMark>(sendToEngine(m_engine, Sci::SCI_GETLINESTATE, line));
+}
+
+long ChangeMarks::linesWithState() const {
+    return std::min(sendToEngine(m_engine, Sci::SCI_GETMAXLINESTATE),
+                    sendToEngine(m_engine, Sci::SCI_GETLINECOUNT));
 }
 
 void ChangeMarks::paint(QPainter& painter, const QRect& strip) const {

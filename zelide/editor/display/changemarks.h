@@ -4,9 +4,10 @@
 // Marks in the gutter for lines changed since the last save and for changed
 // lines that have been saved since. The engine keeps no change history, so
 // each change is noted just before it happens and its lines are marked once
-// it is done. The mark is kept in the engine's per-line state, an int per
-// line, rather than as a marker, which costs a small allocation per marked
-// line; the marks are painted over the gutter's change part.
+// it is done. The mark is kept in the engine's per-line state, an int for
+// each line up to the last one marked, rather than as a marker, which costs a
+// small allocation per marked line; the marks are painted over the gutter's
+// change part.
 
 #include <QByteArrayView>
 #include <QRect>
@@ -34,6 +35,7 @@ public:
     void paint(QPainter& painter, const QRect& strip) const;
 
 private:
+    long linesWithState() const;
     void markUnsaved(long line);
     void setMark(long line, ChangeMark mark);
 
