@@ -17,26 +17,19 @@ its own start (shown alone on an empty file); the editor's does not.
 Needs: scite, xvfb, xdotool, openbox (Debian packages of those names).
 """
 import argparse
+import contextlib
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import benchlib  # noqa: E402
+import desktop  # noqa: E402  (beside this script)
 
-QUIET_SECONDS = 0.5
 IDLE_SECONDS = 5
-SCITE_SETTINGS = """save.session=0
-save.recent=0
-check.if.already.open=0
-position.width=1000
-position.height=800
-"""
 
 
 def one_line_program(size_mb):
@@ -64,61 +57,27 @@ def editor_figures(program, keys):
             "idle": number("idle after typing")}
 
 
-def processor_seconds(pid):
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def wait_until_quiet(pid, timeout=3600):
-    """Returns the moment the process last used processor time."""
-    last_value = processor_seconds(pid)
-    last_change = time.perf_counter()
-    deadline = last_change + timeout
-    while time.perf_counter() - last_change < QUIET_SECONDS:
-        time.sleep(0.005)
-        value = processor_seconds(pid)
-        if value != last_value:
-            last_value, last_change = value, time.perf_counter()
-        if time.perf_counter() > deadline:
-            raise SystemExit("SciTE did not come to rest")
-    return last_change
-
-
-class Scite:
+class Scite(desktop.Window):
     """One SciTE window on a file, the caret at a column of its first line."""
 
     def __init__(self, home, program, column):
-        env = dict(os.environ, SciTE_HOME=str(home))
-        self.started = time.perf_counter()
-        self.process = subprocess.Popen(["scite", f"-goto:1,{column}", str(program)], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid)],
-            check=True, capture_output=True, text=True, timeout=600).stdout.split()[0]
-        self.opened = wait_until_quiet(self.process.pid) - self.started
-        subprocess.run(["xdotool", "windowactivate", "--sync", self.window], check=True)
-        wait_until_quiet(self.process.pid)
+        super().__init__(["scite", f"-goto:1,{column}", str(program)],
+                         env=desktop.scite_environment(home))
 
     def type_letters(self, keys):
         """Seconds per key, from the first key sent to the last work done."""
-        letters = "".join(chr(ord("a") + key % 26) for key in range(keys))
         start = time.perf_counter()
-        subprocess.run(["xdotool", "type", "--delay", "1", letters], check=True)
-        seconds = (wait_until_quiet(self.process.pid) - start) / keys
-        title = subprocess.run(["xdotool", "getwindowname", self.window], check=True,
-                               capture_output=True, text=True).stdout
+        desktop.type_letters(keys)
+        seconds = (self.wait_until_quiet() - start) / keys
+        title = self.title()
         if "*" not in title:  # SciTE marks a changed file so
-            raise SystemExit(f"the keys did not reach SciTE (title {title.strip()!r})")
+            raise SystemExit(f"the keys did not reach SciTE (title {title!r})")
         return seconds
 
     def idle_processor_seconds(self):
-        before = processor_seconds(self.process.pid)
+        before = self.processor_seconds()
         time.sleep(IDLE_SECONDS)
-        return processor_seconds(self.process.pid) - before
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
+        return self.processor_seconds() - before
 
 
 def scite_figures(program, keys, home):
@@ -156,51 +115,34 @@ def print_table(rows, start):
         print(f"SciTE's own start (empty file): {start:.2f} s, part of its open times")
 
 
-def has_scite_tools():
-    return all(shutil.which(tool) for tool in ("scite", "xdotool", "openbox"))
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--keys", type=int, default=100)
     parser.add_argument("sizes", type=int, nargs="*", default=[1, 10])
     args = parser.parse_args()
-    if has_scite_tools() and not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24",
-                               sys.executable, *sys.argv])
+    with_scite = desktop.on_a_display("scite")
     subprocess.run(["cmake", "--preset", "default"], cwd=benchlib.REPO, check=True,
                    stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "default", "--target",
                     "zelide_editor_bench"], cwd=benchlib.REPO, check=True,
                    stdout=subprocess.DEVNULL)
-    with_scite = has_scite_tools() and bool(os.environ.get("DISPLAY"))
     if not with_scite:
         print("SciTE, xdotool, openbox or a display is missing: the editor alone",
               file=sys.stderr)
-    window_manager = None
-    if with_scite:
-        window_manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL)
-        time.sleep(1)
-    try:
-        rows = []
+    with contextlib.ExitStack() as stack:
+        home = stack.enter_context(desktop.scite_home())
         start = None
-        with tempfile.TemporaryDirectory() as home:
-            home = Path(home)
-            (home / "SciTEUser.properties").write_text(SCITE_SETTINGS)
-            if with_scite:
-                start = scite_start_seconds(home)
-            for size_mb in args.sizes:
-                program = one_line_program(size_mb)
-                benchlib.warm_cache(program)
-                ours = editor_figures(program, args.keys)
-                theirs = scite_figures(program, args.keys, home) if with_scite else None
-                rows.append((size_mb, ours, theirs))
-        print_table(rows, start)
-    finally:
-        if window_manager:
-            window_manager.terminate()
-            window_manager.wait()
+        if with_scite:
+            stack.enter_context(desktop.window_manager())
+            start = scite_start_seconds(home)
+        rows = []
+        for size_mb in args.sizes:
+            program = one_line_program(size_mb)
+            benchlib.warm_cache(program)
+            ours = editor_figures(program, args.keys)
+            theirs = scite_figures(program, args.keys, home) if with_scite else None
+            rows.append((size_mb, ours, theirs))
+    print_table(rows, start)
 
 
 if __name__ == "__main__":
