@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/commandsteps.h"
+#include "app/commands/commandsteps.h"
 #include "core/batchfiles.h"
 #include "core/documentformat.h"
 #include "core/prettyprinterstatus.h"
@@ -145,11 +145,12 @@ private:
         std::optional<QString> (UserDialogs::*choose)(const FileDialogSetup&));
     void openFile(const QString& path);
     void openDroppedFiles(const QList<QUrl>& urls);
+    void tellTextLimitReached();
     bool readDocument(const QString& path, DecodedDocument& document);
     void applyFontSize(int points);
-    // The commands that launch programs (toolcommands.cpp).
+    // The commands that launch programs (commands/toolcommands.cpp).
     void interpretApplic();
-    // Zel pp's result (prettyprinter.cpp).
+    // Zel pp's result (commands/prettyprinter.cpp).
     void takePrettyPrinterResult(const PrettyPrinterStatus& status,
                                  const PrettyPrinterRound& round);
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/commandsteps.h"
+#include "app/commands/commandsteps.h"
 #include "core/batchfiles.h"
 #include "core/prettyprinterstatus.h"
 

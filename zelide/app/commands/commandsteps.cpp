@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/commandsteps.h"
+#include "app/commands/commandsteps.h"
 
 #include "core/replacedfile.h"
 #include "platform/desktop.h"

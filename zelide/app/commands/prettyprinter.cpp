@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zel pp: the window saves the program, lets a round of the pretty-printer
 // run (app/prettyprinterround.h), and then loads the result or says why not.
+#include "app/commands/prettyprinterround.h"
 #include "app/mainwindow.h"
-#include "app/prettyprinterround.h"
 #include "editor/sourceeditor.h"
 #include "ui_mainwindow.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/prettyprinterround.h"
+#include "app/commands/prettyprinterround.h"
 
 #include <QCoreApplication>
 #include <QDir>
