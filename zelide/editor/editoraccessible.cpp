@@ -20,7 +20,7 @@ QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject*
 }
 
 // Accessible offsets are QString indices: UTF-16 code units, not characters.
-long engineOffsetOf(const QsciScintillaBase& engine, long position) {
+EnginePosition engineOffsetOf(const QsciScintillaBase& engine, EnginePosition position) {
     return sendToEngine(engine, Sci::SCI_COUNTCODEUNITS, 0, position);
 }
 
@@ -81,7 +81,7 @@ void EditorAccessible::addSelection(int startOffset, int endOffset) {
 
 void EditorAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
-        const long caret = sendToEngine(engine(), Sci::SCI_GETCURRENTPOS);
+        const EnginePosition caret = sendToEngine(engine(), Sci::SCI_GETCURRENTPOS);
         sendToEngine(engine(), Sci::SCI_SETEMPTYSELECTION, caret);
     }
 }
@@ -110,7 +110,7 @@ int EditorAccessible::characterCount() const {
 }
 
 QRect EditorAccessible::characterRect(int offset) const {
-    const long position = positionOf(offset);
+    const EnginePosition position = positionOf(offset);
     const auto x =
         static_cast<int>(sendToEngine(engine(), Sci::SCI_POINTXFROMPOSITION, 0, position));
     const auto y =
@@ -124,7 +124,7 @@ QRect EditorAccessible::characterRect(int offset) const {
 
 int EditorAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = engine().viewport()->mapFromGlobal(point);
-    const long position =
+    const EnginePosition position =
         sendToEngine(engine(), Sci::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
     return position < 0 ? -1 : offsetOf(position);
 }
@@ -153,14 +153,14 @@ void EditorAccessible::replaceText(int startOffset, int endOffset, const QString
     sendTextToEngine(engine(), Sci::SCI_REPLACETARGET, bytes.size(), bytes.constData());
 }
 
-void EditorAccessible::announceInsert(QsciScintillaBase& engine, long position,
+void EditorAccessible::announceInsert(QsciScintillaBase& engine, EnginePosition position,
                                       const QString& text) {
     QAccessibleTextInsertEvent event(&engine, static_cast<int>(engineOffsetOf(engine, position)),
                                      text);
     QAccessible::updateAccessibility(&event);
 }
 
-void EditorAccessible::announceRemoval(QsciScintillaBase& engine, long position,
+void EditorAccessible::announceRemoval(QsciScintillaBase& engine, EnginePosition position,
                                        const QString& text) {
     QAccessibleTextRemoveEvent event(&engine, static_cast<int>(engineOffsetOf(engine, position)),
                                      text);
@@ -179,14 +179,14 @@ QsciScintillaBase& EditorAccessible::engine() const {
     return *static_cast<QsciScintillaBase*>(widget());
 }
 
-long EditorAccessible::positionOf(int offset) const {
+EnginePosition EditorAccessible::positionOf(int offset) const {
     return sendToEngine(engine(), Sci::SCI_POSITIONRELATIVECODEUNITS, 0, offset);
 }
 
-int EditorAccessible::offsetOf(long position) const {
+int EditorAccessible::offsetOf(EnginePosition position) const {
     return static_cast<int>(engineOffsetOf(engine(), position));
 }
 
-QString EditorAccessible::textBetween(long start, long end) const {
+QString EditorAccessible::textBetween(EnginePosition start, EnginePosition end) const {
     return QString::fromUtf8(engineTextRange(engine(), start, end));
 }

@@ -8,6 +8,8 @@
 
 #include <QAccessibleWidget>
 
+#include "editor/editorengine.h"
+
 class QsciScintillaBase;
 
 class EditorAccessible : public QAccessibleWidget,
@@ -42,14 +44,16 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
     // Tells assistive technology, if any, about a change of the text.
-    static void announceInsert(QsciScintillaBase& engine, long position, const QString& text);
-    static void announceRemoval(QsciScintillaBase& engine, long position, const QString& text);
+    static void announceInsert(QsciScintillaBase& engine, EnginePosition position,
+                               const QString& text);
+    static void announceRemoval(QsciScintillaBase& engine, EnginePosition position,
+                                const QString& text);
     // One change of the whole text, for many changes made at once.
     static void announceWholeTextChange(QsciScintillaBase& engine, const QString& textBefore);
 
 private:
     QsciScintillaBase& engine() const;
-    long positionOf(int offset) const;
-    int offsetOf(long position) const;
-    QString textBetween(long start, long end) const;
+    EnginePosition positionOf(int offset) const;
+    int offsetOf(EnginePosition position) const;
+    QString textBetween(EnginePosition start, EnginePosition end) const;
 };

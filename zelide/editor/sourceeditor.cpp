@@ -34,8 +34,8 @@ const QColor kRightMarginColour(192, 192, 192);
 // from the start of the text for each notification of a done insertion or
 // deletion, which makes every edit cost time in proportion to the text.
 // The check before an insertion keeps the text within the limit.
-constexpr long kModificationEvents = Sci::SC_MOD_INSERTCHECK | Sci::SC_MOD_BEFOREINSERT |
-                                     Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
+constexpr EnginePosition kModificationEvents = Sci::SC_MOD_INSERTCHECK | Sci::SC_MOD_BEFOREINSERT |
+                                               Sci::SC_MOD_BEFOREDELETE | Sci::SC_MOD_CONTAINER;
 
 int engineLineEnds(LineEndStyle style) {
     switch (style) {
@@ -49,14 +49,14 @@ int engineLineEnds(LineEndStyle style) {
     return Sci::SC_EOL_LF;
 }
 
-const char* lineEndText(long engineEolMode) {
+const char* lineEndText(EnginePosition engineEolMode) {
     if (engineEolMode == Sci::SC_EOL_CRLF) {
         return "\r\n";
     }
     return engineEolMode == Sci::SC_EOL_CR ? "\r" : "\n";
 }
 
-bool isBlank(long character) {
+bool isBlank(EnginePosition character) {
     return character == ' ' || character == '\t';
 }
 
@@ -129,20 +129,12 @@ void SourceEditor::followCaretAndView() {
 }
 
 // Without syntax colouring the engine needs no style byte per character: a
-// document made without them holds a large text in half the memory. Its
-// handle is a pointer, which only the engine's direct function passes whole
-// on every platform. The function is called through its own type (its first
-// parameter is the engine's class, which stays opaque here).
+// document made without them holds a large text in half the memory.
 void SourceEditor::useDocumentWithoutStyles() {
-    using DirectFunction = intptr_t (*)(QsciScintillaQt*, unsigned int, uintptr_t, intptr_t);
-    const auto engineFunction =
-        reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
-    auto* const engine =
-        static_cast<QsciScintillaQt*>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
-    const intptr_t document =
-        engineFunction(engine, SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
-    engineFunction(engine, SCI_SETDOCPOINTER, 0, document);
-    engineFunction(engine, SCI_RELEASEDOCUMENT, 0, document);  // the editor holds it now
+    const EnginePosition document =
+        sendToEngine(*this, SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    sendToEngine(*this, SCI_SETDOCPOINTER, 0, document);
+    sendToEngine(*this, SCI_RELEASEDOCUMENT, 0, document);  // the editor holds it now
 }
 
 void SourceEditor::configureText() {
@@ -184,7 +176,8 @@ void SourceEditor::configureBehaviour() {
 
 void SourceEditor::applyTextFont() {
     const QByteArray family = m_textFont.family().toUtf8();
-    const long size = std::lround(m_textFont.pointSizeF() * double{SC_FONT_SIZE_MULTIPLIER});
+    const EnginePosition size =
+        std::lround(m_textFont.pointSizeF() * double{SC_FONT_SIZE_MULTIPLIER});
     // Control characters and bytes that are no character are shown in it
     // too: the engine's own font for them names no family, which Qt
     // resolves differently from one editor to the next.
@@ -226,7 +219,7 @@ bool SourceEditor::loadText(const DocumentFormat& format, QByteArrayView text,
     // while the old copy still exists. The engine's room costs memory only
     // as text fills it (third_party/qscintilla, patch 0009).
     const qsizetype size = text.size();
-    sendToEngine(*this, SCI_ALLOCATE, static_cast<long>(std::min(size + size / 16, kTextLimit)));
+    sendToEngine(*this, SCI_ALLOCATE, std::min(size + size / 16, kTextLimit));
     for (qsizetype at = 0; at < size; at += kLoadPiece) {
         const QByteArrayView piece = text.sliced(at, std::min(kLoadPiece, size - at));
         sendTextToEngine(*this, SCI_APPENDTEXT, piece.size(), piece.data());
@@ -283,8 +276,8 @@ void SourceEditor::replaceWholeText(const QByteArray& utf8Text) {
     completeChange();
 }
 
-long SourceEditor::replaceRanges(const std::vector<ByteRange>& ranges, QByteArrayView replacement,
-                                 bool joinLastStep) {
+EnginePosition SourceEditor::replaceRanges(const std::vector<ByteRange>& ranges,
+                                           QByteArrayView replacement, bool joinLastStep) {
     completeChange();
     if (isReadOnly() || ranges.empty()) {
         return 0;
@@ -310,7 +303,7 @@ long SourceEditor::replaceRanges(const std::vector<ByteRange>& ranges, QByteArra
         emit modificationChanged(true);  // the engine tells only of its own edits
     }
     completeChange();
-    return static_cast<long>(ranges.size());
+    return static_cast<EnginePosition>(ranges.size());
 }
 
 // The replacements are made with the engine's history and notifications off:
@@ -321,7 +314,7 @@ void SourceEditor::performReplacements(const Replacements& replacements,
     const QString textBefore = announce ? QString::fromUtf8(editorText()) : QString();
     sendToEngine(*this, SCI_SETMODEVENTMASK, 0);
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
-    replacements.apply(*this, direction, [this](long position, QByteArrayView text) {
+    replacements.apply(*this, direction, [this](EnginePosition position, QByteArrayView text) {
         m_changeMarks.markInserted(position, text);
     });
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
@@ -371,16 +364,17 @@ void SourceEditor::scrollSelectionClearOf(const QRect& window) {
     if (!window.intersects(selection)) {
         return;
     }
-    const long lineHeight = std::max(1L, sendToEngine(*this, SCI_TEXTHEIGHT, 0));
+    const EnginePosition lineHeight =
+        std::max<EnginePosition>(1, sendToEngine(*this, SCI_TEXTHEIGHT, 0));
     const QRect view(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
-    const long firstLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
-    const long lastFirstLine = std::max(
-        0L, sendToEngine(*this, SCI_GETLINECOUNT) - sendToEngine(*this, SCI_LINESONSCREEN));
-    const auto linesFor = [lineHeight](long pixels) {
+    const EnginePosition firstLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
+    const EnginePosition lastFirstLine = std::max<EnginePosition>(
+        0, sendToEngine(*this, SCI_GETLINECOUNT) - sendToEngine(*this, SCI_LINESONSCREEN));
+    const auto linesFor = [lineHeight](EnginePosition pixels) {
         return (pixels + lineHeight - 1) / lineHeight;
     };
-    const long down = linesFor(window.bottom() + 1 - selection.top());
-    const long up = linesFor(selection.bottom() + 1 - window.top());
+    const EnginePosition down = linesFor(window.bottom() + 1 - selection.top());
+    const EnginePosition up = linesFor(selection.bottom() + 1 - window.top());
     const bool downFits =
         down <= firstLine && selection.bottom() + down * lineHeight <= view.bottom();
     const bool upFits =
@@ -393,9 +387,9 @@ void SourceEditor::scrollSelectionClearOf(const QRect& window) {
 }
 
 QRect SourceEditor::selectionOnScreen() const {
-    const long start = sendToEngine(*this, SCI_GETSELECTIONSTART);
-    const long end = sendToEngine(*this, SCI_GETSELECTIONEND);
-    const auto pointOf = [this](long position) {
+    const EnginePosition start = sendToEngine(*this, SCI_GETSELECTIONSTART);
+    const EnginePosition end = sendToEngine(*this, SCI_GETSELECTIONEND);
+    const auto pointOf = [this](EnginePosition position) {
         return QPoint(static_cast<int>(sendToEngine(*this, SCI_POINTXFROMPOSITION, 0, position)),
                       static_cast<int>(sendToEngine(*this, SCI_POINTYFROMPOSITION, 0, position)));
     };
@@ -444,7 +438,7 @@ void SourceEditor::checkInsertion(int length) {
 }
 
 bool SourceEditor::fitsInPlaceOfSelection(qsizetype insertedBytes) {
-    const long selected =
+    const EnginePosition selected =
         sendToEngine(*this, SCI_GETSELECTIONEND) - sendToEngine(*this, SCI_GETSELECTIONSTART);
     if (canHold(sendToEngine(*this, SCI_GETLENGTH) - selected + insertedBytes)) {
         return true;
@@ -545,7 +539,7 @@ bool SourceEditor::focusNextPrevChild(bool next) {
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
-    const long lineBefore =
+    const EnginePosition lineBefore =
         sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
     const KeyBinding* binding = findKeyBinding(editorKeysOf(*event));
     if (binding != nullptr) {
@@ -607,7 +601,7 @@ QMouseEvent SourceEditor::engineMouseEvent(const QMouseEvent& event) const {
 }
 
 void SourceEditor::mousePressEvent(QMouseEvent* event) {
-    const long lineBefore =
+    const EnginePosition lineBefore =
         sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
     QMouseEvent mapped = engineMouseEvent(*event);
     QsciScintilla::mousePressEvent(&mapped);
@@ -763,55 +757,59 @@ void SourceEditor::runEngineCommand(int message) {
 }
 
 void SourceEditor::insertLineKeepingCaret() {
-    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    const EnginePosition caret = sendToEngine(*this, SCI_GETCURRENTPOS);
     sendTextToEngine(*this, SCI_INSERTTEXT, caret,
                      lineEndText(sendToEngine(*this, SCI_GETEOLMODE)));
 }
 
 void SourceEditor::indentBlock(int columns) {
-    const long start = sendToEngine(*this, SCI_GETSELECTIONSTART);
-    const long end = sendToEngine(*this, SCI_GETSELECTIONEND);
-    const long firstLine = sendToEngine(*this, SCI_LINEFROMPOSITION, start);
-    long lastLine = sendToEngine(*this, SCI_LINEFROMPOSITION, end);
+    const EnginePosition start = sendToEngine(*this, SCI_GETSELECTIONSTART);
+    const EnginePosition end = sendToEngine(*this, SCI_GETSELECTIONEND);
+    const EnginePosition firstLine = sendToEngine(*this, SCI_LINEFROMPOSITION, start);
+    EnginePosition lastLine = sendToEngine(*this, SCI_LINEFROMPOSITION, end);
     if (lastLine > firstLine && end == sendToEngine(*this, SCI_POSITIONFROMLINE, lastLine)) {
         --lastLine;  // a selection ending at a line's start leaves that line alone
     }
     sendToEngine(*this, SCI_BEGINUNDOACTION);
-    for (long line = firstLine; line <= lastLine; ++line) {
-        const long indentation = sendToEngine(*this, SCI_GETLINEINDENTATION, line);
-        sendToEngine(*this, SCI_SETLINEINDENTATION, line, std::max(0L, indentation + columns));
+    for (EnginePosition line = firstLine; line <= lastLine; ++line) {
+        const EnginePosition indentation = sendToEngine(*this, SCI_GETLINEINDENTATION, line);
+        sendToEngine(*this, SCI_SETLINEINDENTATION, line,
+                     std::max<EnginePosition>(0, indentation + columns));
     }
     sendToEngine(*this, SCI_ENDUNDOACTION);
 }
 
-long SourceEditor::visibleLinePosition(bool bottom) const {
-    long visibleLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
+EnginePosition SourceEditor::visibleLinePosition(bool bottom) const {
+    EnginePosition visibleLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
     if (bottom) {
-        visibleLine += std::max(0L, sendToEngine(*this, SCI_LINESONSCREEN) - 1);
+        visibleLine += std::max<EnginePosition>(0, sendToEngine(*this, SCI_LINESONSCREEN) - 1);
     }
-    const long lastLine = sendToEngine(*this, SCI_GETLINECOUNT) - 1;
-    const long line = std::min(lastLine, sendToEngine(*this, SCI_DOCLINEFROMVISIBLE, visibleLine));
-    const long column = sendToEngine(*this, SCI_GETCOLUMN, sendToEngine(*this, SCI_GETCURRENTPOS));
+    const EnginePosition lastLine = sendToEngine(*this, SCI_GETLINECOUNT) - 1;
+    const EnginePosition line =
+        std::min(lastLine, sendToEngine(*this, SCI_DOCLINEFROMVISIBLE, visibleLine));
+    const EnginePosition column =
+        sendToEngine(*this, SCI_GETCOLUMN, sendToEngine(*this, SCI_GETCURRENTPOS));
     return sendToEngine(*this, SCI_FINDCOLUMN, line, column);
 }
 
 void SourceEditor::moveToVisibleLine(bool bottom, bool extend) {
-    const long target = visibleLinePosition(bottom);
+    const EnginePosition target = visibleLinePosition(bottom);
     sendToEngine(*this, extend ? SCI_SETCURRENTPOS : SCI_GOTOPOS, target);
     sendToEngine(*this, SCI_CHOOSECARETX);
 }
 
-void SourceEditor::extendColumnTo(long position) {
+void SourceEditor::extendColumnTo(EnginePosition position) {
     const bool rectangular = sendToEngine(*this, SCI_SELECTIONISRECTANGLE) != 0;
-    const long anchor = rectangular ? sendToEngine(*this, SCI_GETRECTANGULARSELECTIONANCHOR)
-                                    : sendToEngine(*this, SCI_GETANCHOR);
+    const EnginePosition anchor = rectangular
+                                      ? sendToEngine(*this, SCI_GETRECTANGULARSELECTIONANCHOR)
+                                      : sendToEngine(*this, SCI_GETANCHOR);
     sendToEngine(*this, SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
     sendToEngine(*this, SCI_SETRECTANGULARSELECTIONCARET, position);
 }
 
 void SourceEditor::goToMatchingBracket() {
-    const long caret = sendToEngine(*this, SCI_GETCURRENTPOS);
-    long match = sendToEngine(*this, SCI_BRACEMATCH, caret, 0);
+    const EnginePosition caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    EnginePosition match = sendToEngine(*this, SCI_BRACEMATCH, caret, 0);
     if (match < 0 && caret > 0) {
         match = sendToEngine(*this, SCI_BRACEMATCH, caret - 1, 0);
     }
@@ -865,13 +863,13 @@ void SourceEditor::extendWholeLines(int plainMove) {
 }
 
 void SourceEditor::deleteSelectedLines() {
-    const long firstLine =
+    const EnginePosition firstLine =
         sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETSELECTIONSTART));
-    const long lastLine =
+    const EnginePosition lastLine =
         sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETSELECTIONEND));
-    const long length = sendToEngine(*this, SCI_GETLENGTH);
-    long from = sendToEngine(*this, SCI_POSITIONFROMLINE, firstLine);
-    long to = length;
+    const EnginePosition length = sendToEngine(*this, SCI_GETLENGTH);
+    EnginePosition from = sendToEngine(*this, SCI_POSITIONFROMLINE, firstLine);
+    EnginePosition to = length;
     if (lastLine + 1 < sendToEngine(*this, SCI_GETLINECOUNT)) {
         to = sendToEngine(*this, SCI_POSITIONFROMLINE, lastLine + 1);
     } else if (firstLine > 0) {
@@ -884,14 +882,14 @@ void SourceEditor::deleteSelectedLines() {
 }
 
 void SourceEditor::setBookmark(int number) {
-    const long line =
+    const EnginePosition line =
         sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
     sendToEngine(*this, SCI_MARKERDELETEALL, number);
     sendToEngine(*this, SCI_MARKERADD, line, number);
 }
 
 void SourceEditor::goToBookmark(int number) {
-    const long line = sendToEngine(*this, SCI_MARKERNEXT, 0, 1L << number);
+    const EnginePosition line = sendToEngine(*this, SCI_MARKERNEXT, 0, 1L << number);
     if (line >= 0) {
         sendToEngine(*this, SCI_GOTOLINE, line);
     }
@@ -899,24 +897,24 @@ void SourceEditor::goToBookmark(int number) {
 
 // Trailing blanks go when the caret leaves a line changed since the last save;
 // untouched lines keep theirs, so a file opened and saved comes back as it was.
-void SourceEditor::trimLeftLine(long previousLine) {
-    const long caretLine =
+void SourceEditor::trimLeftLine(EnginePosition previousLine) {
+    const EnginePosition caretLine =
         sendToEngine(*this, SCI_LINEFROMPOSITION, sendToEngine(*this, SCI_GETCURRENTPOS));
     if (previousLine == caretLine || previousLine >= sendToEngine(*this, SCI_GETLINECOUNT) ||
         m_changeMarks.markOf(previousLine) != ChangeMark::Unsaved) {
         return;
     }
-    const long lineEnd = sendToEngine(*this, SCI_GETLINEENDPOSITION, previousLine);
-    const long blanksStart = trailingBlankStart(previousLine);
+    const EnginePosition lineEnd = sendToEngine(*this, SCI_GETLINEENDPOSITION, previousLine);
+    const EnginePosition blanksStart = trailingBlankStart(previousLine);
     if (blanksStart < lineEnd) {
         sendToEngine(*this, SCI_DELETERANGE, blanksStart, lineEnd - blanksStart);
         completeChange();
     }
 }
 
-long SourceEditor::trailingBlankStart(long line) const {
-    const long lineStart = sendToEngine(*this, SCI_POSITIONFROMLINE, line);
-    long position = sendToEngine(*this, SCI_GETLINEENDPOSITION, line);
+EnginePosition SourceEditor::trailingBlankStart(EnginePosition line) const {
+    const EnginePosition lineStart = sendToEngine(*this, SCI_POSITIONFROMLINE, line);
+    EnginePosition position = sendToEngine(*this, SCI_GETLINEENDPOSITION, line);
     while (position > lineStart && isBlank(sendToEngine(*this, SCI_GETCHARAT, position - 1))) {
         --position;
     }

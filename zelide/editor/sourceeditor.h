@@ -21,6 +21,7 @@
 #include "editor/editing/editorreplace.h"
 #include "editor/editing/editorundolimit.h"
 #include "editor/editing/selectionmodes.h"
+#include "editor/editorengine.h"
 
 class SourceEditor : public QsciScintilla {
     Q_OBJECT
@@ -70,8 +71,8 @@ public:
     // step the call before made, if nothing else changed the text since; the
     // caret stays with the text around it. Returns how many; none makes no
     // step.
-    long replaceRanges(const std::vector<ByteRange>& ranges, QByteArrayView replacement,
-                       bool joinLastStep = false);
+    EnginePosition replaceRanges(const std::vector<ByteRange>& ranges, QByteArrayView replacement,
+                                 bool joinLastStep = false);
 
     bool isDocumentModified() const;
     // Can also mark an unchanged text as modified.
@@ -154,8 +155,8 @@ private:
     void insertLineKeepingCaret();
     void indentBlock(int columns);
     void moveToVisibleLine(bool bottom, bool extend);
-    void extendColumnTo(long position);
-    long visibleLinePosition(bool bottom) const;
+    void extendColumnTo(EnginePosition position);
+    EnginePosition visibleLinePosition(bool bottom) const;
     void goToMatchingBracket();
     void setSelectionMode(SelectionMode mode);
     void runMoveInSelectionMode(int message);
@@ -163,8 +164,8 @@ private:
     void deleteSelectedLines();
     void setBookmark(int number);
     void goToBookmark(int number);
-    void trimLeftLine(long previousLine);
-    long trailingBlankStart(long line) const;
+    void trimLeftLine(EnginePosition previousLine);
+    EnginePosition trailingBlankStart(EnginePosition line) const;
     QMouseEvent engineMouseEvent(const QMouseEvent& event) const;
     void applyTextFont();
     QRect selectionOnScreen() const;

@@ -13,8 +13,8 @@ CaretBlink::CaretBlink(QsciScintillaBase& engine)
     : m_engine(engine), m_blinkPeriod(sendToEngine(engine, Sci::SCI_GETCARETPERIOD)) {}
 
 void CaretBlink::refresh() {
-    const long caretLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION,
-                                        sendToEngine(m_engine, Sci::SCI_GETCURRENTPOS));
+    const EnginePosition caretLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION,
+                                                  sendToEngine(m_engine, Sci::SCI_GETCURRENTPOS));
     const bool steady =
         sendToEngine(m_engine, Sci::SCI_LINELENGTH, caretLine) >= kSteadyFromLineBytes;
     if (steady != m_steady) {

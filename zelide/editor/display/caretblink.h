@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/editorengine.h"
+
 // The caret blinks, except on a very long line. Each blink repaints the
 // caret's line, and the engine goes through the whole of a line to paint any
 // part of it: on a line of megabytes the blinking alone would keep a core
@@ -11,7 +13,7 @@ class QsciScintillaBase;
 class CaretBlink {
 public:
     // Painting a line of this length costs well under a millisecond.
-    static constexpr long kSteadyFromLineBytes = 10'000;
+    static constexpr EnginePosition kSteadyFromLineBytes = 10'000;
 
     explicit CaretBlink(QsciScintillaBase& engine);
 
@@ -21,6 +23,6 @@ public:
 
 private:
     QsciScintillaBase& m_engine;
-    long m_blinkPeriod;  // as the desktop set it; 0: it does not blink at all
+    EnginePosition m_blinkPeriod;  // as the desktop set it; 0: it does not blink at all
     bool m_steady = false;
 };

@@ -18,7 +18,7 @@ const QColor kSavedColour(0, 128, 0);
 
 ChangeMarks::ChangeMarks(QsciScintillaBase& engine) : m_engine(engine) {}
 
-void ChangeMarks::beforeChange(long position) {
+void ChangeMarks::beforeChange(EnginePosition position) {
     completeChange();
     m_changedLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position);
     m_linesBeforeChange = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
@@ -28,9 +28,10 @@ void ChangeMarks::completeChange() {
     if (m_changedLine < 0) {
         return;
     }
-    const long linesAdded = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT) - m_linesBeforeChange;
-    const long lastLine = m_changedLine + (linesAdded > 0 ? linesAdded : 0);
-    for (long line = m_changedLine; line <= lastLine; ++line) {
+    const EnginePosition linesAdded =
+        sendToEngine(m_engine, Sci::SCI_GETLINECOUNT) - m_linesBeforeChange;
+    const EnginePosition lastLine = m_changedLine + (linesAdded > 0 ? linesAdded : 0);
+    for (EnginePosition line = m_changedLine; line <= lastLine; ++line) {
         markUnsaved(line);
     }
     m_changedLine = -1;
@@ -39,21 +40,21 @@ void ChangeMarks::completeChange() {
 // A line starts within the text only after a line end in it (the editor
 // leaves the engine's Unicode line ends off), and looking that up costs a
 // search through all line starts.
-void ChangeMarks::markInserted(long position, QByteArrayView text) {
-    const long firstLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position);
+void ChangeMarks::markInserted(EnginePosition position, QByteArrayView text) {
+    const EnginePosition firstLine = sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position);
     const bool endsLines = text.contains('\n') || text.contains('\r');
-    const long lastLine = endsLines ? sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION,
-                                                   position + static_cast<long>(text.size()))
-                                    : firstLine;
-    for (long line = firstLine; line <= lastLine; ++line) {
+    const EnginePosition lastLine =
+        endsLines ? sendToEngine(m_engine, Sci::SCI_LINEFROMPOSITION, position + text.size())
+                  : firstLine;
+    for (EnginePosition line = firstLine; line <= lastLine; ++line) {
         markUnsaved(line);
     }
 }
 
 void ChangeMarks::markAllSaved() {
     completeChange();
-    const long lines = linesWithState();
-    for (long line = 0; line < lines; ++line) {
+    const EnginePosition lines = linesWithState();
+    for (EnginePosition line = 0; line < lines; ++line) {
         if (markOf(line) == ChangeMark::Unsaved) {
             setMark(line, ChangeMark::Saved);
         }
@@ -62,8 +63,8 @@ void ChangeMarks::markAllSaved() {
 
 void ChangeMarks::clear() {
     m_changedLine = -1;
-    const long lines = linesWithState();
-    for (long line = 0; line < lines; ++line) {
+    const EnginePosition lines = linesWithState();
+    for (EnginePosition line = 0; line < lines; ++line) {
         if (markOf(line) != ChangeMark::None) {
             setMark(line, ChangeMark::None);
         }
@@ -73,24 +74,25 @@ void ChangeMarks::clear() {
 // Reading a line's state makes the engine keep a state for every line up to
 // it, and for every line inserted after it from then on (four bytes a line):
 // lines beyond the last one marked have no mark, and are not read.
-ChangeMark ChangeMarks::markOf(long line) const {
+ChangeMark ChangeMarks::markOf(EnginePosition line) const {
     if (line >= linesWithState()) {
         return ChangeMark::None;
     }
     return static_cast<ChangeMark>(sendToEngine(m_engine, Sci::SCI_GETLINESTATE, line));
 }
 
-long ChangeMarks::linesWithState() const {
+EnginePosition ChangeMarks::linesWithState() const {
     return std::min(sendToEngine(m_engine, Sci::SCI_GETMAXLINESTATE),
                     sendToEngine(m_engine, Sci::SCI_GETLINECOUNT));
 }
 
 void ChangeMarks::paint(QPainter& painter, const QRect& strip) const {
-    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
-    const long firstVisible = sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE);
-    const long lastVisible = firstVisible + sendToEngine(m_engine, Sci::SCI_LINESONSCREEN);
-    for (long visible = firstVisible; visible <= lastVisible; ++visible) {
-        const long line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
+    const EnginePosition lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    const EnginePosition firstVisible = sendToEngine(m_engine, Sci::SCI_GETFIRSTVISIBLELINE);
+    const EnginePosition lastVisible =
+        firstVisible + sendToEngine(m_engine, Sci::SCI_LINESONSCREEN);
+    for (EnginePosition visible = firstVisible; visible <= lastVisible; ++visible) {
+        const EnginePosition line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
         if (line >= lines) {
             break;
         }
@@ -98,7 +100,7 @@ void ChangeMarks::paint(QPainter& painter, const QRect& strip) const {
         if (mark == ChangeMark::None) {
             continue;
         }
-        const long lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
+        const EnginePosition lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
         const auto top =
             static_cast<int>(sendToEngine(m_engine, Sci::SCI_POINTYFROMPOSITION, 0, lineStart));
         const auto height = static_cast<int>(sendToEngine(m_engine, Sci::SCI_TEXTHEIGHT, line));
@@ -107,12 +109,12 @@ void ChangeMarks::paint(QPainter& painter, const QRect& strip) const {
     }
 }
 
-void ChangeMarks::markUnsaved(long line) {
+void ChangeMarks::markUnsaved(EnginePosition line) {
     if (markOf(line) != ChangeMark::Unsaved) {
         setMark(line, ChangeMark::Unsaved);
     }
 }
 
-void ChangeMarks::setMark(long line, ChangeMark mark) {
-    sendToEngine(m_engine, Sci::SCI_SETLINESTATE, line, static_cast<long>(mark));
+void ChangeMarks::setMark(EnginePosition line, ChangeMark mark) {
+    sendToEngine(m_engine, Sci::SCI_SETLINESTATE, line, static_cast<EnginePosition>(mark));
 }

@@ -12,6 +12,8 @@
 #include <QByteArrayView>
 #include <QRect>
 
+#include "editor/editorengine.h"
+
 class QPainter;
 class QsciScintillaBase;
 
@@ -22,24 +24,24 @@ public:
     explicit ChangeMarks(QsciScintillaBase& engine);
 
     // The text is about to change at this position (an earlier change is done).
-    void beforeChange(long position);
+    void beforeChange(EnginePosition position);
     // The noted change is done: mark its lines.
     void completeChange();
     // The text was just put in at the position, without a note before.
-    void markInserted(long position, QByteArrayView text);
+    void markInserted(EnginePosition position, QByteArrayView text);
     void markAllSaved();
     void clear();
-    ChangeMark markOf(long line) const;
+    ChangeMark markOf(EnginePosition line) const;
 
     // Paints the marks of the lines on screen into the strip (viewport pixels).
     void paint(QPainter& painter, const QRect& strip) const;
 
 private:
-    long linesWithState() const;
-    void markUnsaved(long line);
-    void setMark(long line, ChangeMark mark);
+    EnginePosition linesWithState() const;
+    void markUnsaved(EnginePosition line);
+    void setMark(EnginePosition line, ChangeMark mark);
 
     QsciScintillaBase& m_engine;
-    long m_changedLine = -1;
-    long m_linesBeforeChange = 0;
+    EnginePosition m_changedLine = -1;
+    EnginePosition m_linesBeforeChange = 0;
 };

@@ -13,13 +13,13 @@ using Sci = QsciScintillaBase;
 
 EditorBraceMatch::EditorBraceMatch(QsciScintillaBase& engine) : m_engine(engine) {}
 
-bool EditorBraceMatch::isBraceAt(long position) const {
+bool EditorBraceMatch::isBraceAt(EnginePosition position) const {
     const auto character = static_cast<char>(sendToEngine(m_engine, Sci::SCI_GETCHARAT, position));
     return character != '\0' && std::strchr("[](){}<>", character) != nullptr;
 }
 
 EditorBraceMatch::Braces EditorBraceMatch::find() const {
-    const long caret = sendToEngine(m_engine, Sci::SCI_GETCURRENTPOS);
+    const EnginePosition caret = sendToEngine(m_engine, Sci::SCI_GETCURRENTPOS);
     Braces braces;
     if (caret > 0 && isBraceAt(caret - 1)) {
         braces.brace = caret - 1;

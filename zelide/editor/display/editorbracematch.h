@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/editorengine.h"
+
 // Highlights the bracket before or at the caret and its match (or shows it
 // unmatched). Done here rather than by the component, whose own matching asks
 // for the caret's column on every caret move: a count from the start of the
@@ -11,8 +13,8 @@ class QsciScintillaBase;
 class EditorBraceMatch {
 public:
     struct Braces {
-        long brace = -1;  // -1: no bracket at the caret
-        long match = -1;  // -1: unmatched
+        EnginePosition brace = -1;  // -1: no bracket at the caret
+        EnginePosition match = -1;  // -1: unmatched
     };
 
     explicit EditorBraceMatch(QsciScintillaBase& engine);
@@ -23,7 +25,7 @@ public:
     void refresh();
 
 private:
-    bool isBraceAt(long position) const;
+    bool isBraceAt(EnginePosition position) const;
 
     QsciScintillaBase& m_engine;
 };

@@ -46,7 +46,7 @@ int roundedEdge(std::size_t partsBefore) {
     return static_cast<int>(std::lround(designEdge * kDesignPixelToDip));
 }
 
-int digitCount(long number) {
+int digitCount(EnginePosition number) {
     int digits = 1;
     for (; number >= 10; number /= 10) {
         ++digits;
@@ -91,7 +91,7 @@ void EditorGutter::configure() {
     const struct {
         GutterPart part;
         int type;
-        long markerMask;
+        EnginePosition markerMask;
     } parts[] = {
         {GutterPart::Marks, Sci::SC_MARGIN_SYMBOL, kBookmarkMask},
         {GutterPart::LineNumbers, Sci::SC_MARGIN_NUMBER, 0},
@@ -158,18 +158,18 @@ void EditorGutter::setLineNumberPoints(double points) {
 
 int EditorGutter::lineNumberWidthFor(int digits) const {
     const QByteArray widestNumber(digits, '9');
-    const long textWidth = sendTextToEngine(m_engine, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
-                                            widestNumber.constData());
+    const EnginePosition textWidth = sendTextToEngine(
+        m_engine, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, widestNumber.constData());
     return std::max(designedWidth(GutterPart::LineNumbers),
                     static_cast<int>(textWidth) + kLineNumberPadding);
 }
 
 QRect EditorGutter::partRect(GutterPart part, int height) const {
-    long left = 0;
+    EnginePosition left = 0;
     for (int before = 0; before < margin(part); ++before) {
         left += sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, before);
     }
-    const long width = sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, margin(part));
+    const EnginePosition width = sendToEngine(m_engine, Sci::SCI_GETMARGINWIDTHN, margin(part));
     return {static_cast<int>(left), 0, static_cast<int>(width), height};
 }
 

@@ -27,9 +27,9 @@ void EditorWordHighlight::toggleAtCaret() {
         switchOff();
         return;
     }
-    const long caret = sendToEngine(m_engine, Sci::SCI_GETCURRENTPOS);
-    const long start = sendToEngine(m_engine, Sci::SCI_WORDSTARTPOSITION, caret, 1);
-    const long end = sendToEngine(m_engine, Sci::SCI_WORDENDPOSITION, caret, 1);
+    const EnginePosition caret = sendToEngine(m_engine, Sci::SCI_GETCURRENTPOS);
+    const EnginePosition start = sendToEngine(m_engine, Sci::SCI_WORDSTARTPOSITION, caret, 1);
+    const EnginePosition end = sendToEngine(m_engine, Sci::SCI_WORDENDPOSITION, caret, 1);
     if (start == end) {
         return;
     }
@@ -56,10 +56,10 @@ void EditorWordHighlight::refresh() {
     if (!m_textChanged && place == m_markedPlace) {
         return;
     }
-    const long lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
-    for (long visible = place.firstLine; visible <= place.firstLine + place.linesOnScreen;
+    const EnginePosition lines = sendToEngine(m_engine, Sci::SCI_GETLINECOUNT);
+    for (EnginePosition visible = place.firstLine; visible <= place.firstLine + place.linesOnScreen;
          ++visible) {
-        const long line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
+        const EnginePosition line = sendToEngine(m_engine, Sci::SCI_DOCLINEFROMVISIBLE, visible);
         if (line >= lines) {
             break;
         }
@@ -77,33 +77,33 @@ EditorWordHighlight::ViewPlace EditorWordHighlight::viewPlace() const {
 
 // Of a long line, from a word's length before the left edge of the view to a
 // word's length after its right edge, so words cut by an edge are whole.
-void EditorWordHighlight::markLineInView(long line) {
-    const long lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
-    const long lineEnd = sendToEngine(m_engine, Sci::SCI_GETLINEENDPOSITION, line);
+void EditorWordHighlight::markLineInView(EnginePosition line) {
+    const EnginePosition lineStart = sendToEngine(m_engine, Sci::SCI_POSITIONFROMLINE, line);
+    const EnginePosition lineEnd = sendToEngine(m_engine, Sci::SCI_GETLINEENDPOSITION, line);
     if (lineEnd - lineStart <= kLongLineBytes) {
         markBetween(lineStart, lineEnd);
         return;
     }
-    const long y = sendToEngine(m_engine, Sci::SCI_POINTYFROMPOSITION, 0, lineStart);
-    const long left = sendToEngine(m_engine, Sci::SCI_POSITIONFROMPOINT, 0, y);
-    const long right =
+    const EnginePosition y = sendToEngine(m_engine, Sci::SCI_POINTYFROMPOSITION, 0, lineStart);
+    const EnginePosition left = sendToEngine(m_engine, Sci::SCI_POSITIONFROMPOINT, 0, y);
+    const EnginePosition right =
         sendToEngine(m_engine, Sci::SCI_POSITIONFROMPOINT, m_engine.viewport()->width(), y);
-    const auto reach = static_cast<long>(m_word.size());
+    const EnginePosition reach = m_word.size();
     markBetween(std::max(lineStart, left - reach), std::min(lineEnd, right + reach));
 }
 
-void EditorWordHighlight::markBetween(long start, long end) {
-    const long savedTargetStart = sendToEngine(m_engine, Sci::SCI_GETTARGETSTART);
-    const long savedTargetEnd = sendToEngine(m_engine, Sci::SCI_GETTARGETEND);
-    const long savedFlags = sendToEngine(m_engine, Sci::SCI_GETSEARCHFLAGS);
+void EditorWordHighlight::markBetween(EnginePosition start, EnginePosition end) {
+    const EnginePosition savedTargetStart = sendToEngine(m_engine, Sci::SCI_GETTARGETSTART);
+    const EnginePosition savedTargetEnd = sendToEngine(m_engine, Sci::SCI_GETTARGETEND);
+    const EnginePosition savedFlags = sendToEngine(m_engine, Sci::SCI_GETSEARCHFLAGS);
     sendToEngine(m_engine, Sci::SCI_SETINDICATORCURRENT, kIndicator);
     sendToEngine(m_engine, Sci::SCI_SETSEARCHFLAGS, Sci::SCFIND_MATCHCASE | Sci::SCFIND_WHOLEWORD);
     sendToEngine(m_engine, Sci::SCI_SETTARGETRANGE, start, end);
-    long unmarkedFrom = start;
+    EnginePosition unmarkedFrom = start;
     while (sendTextToEngine(m_engine, Sci::SCI_SEARCHINTARGET, m_word.size(), m_word.constData()) >=
            0) {
-        const long found = sendToEngine(m_engine, Sci::SCI_GETTARGETSTART);
-        const long foundEnd = sendToEngine(m_engine, Sci::SCI_GETTARGETEND);
+        const EnginePosition found = sendToEngine(m_engine, Sci::SCI_GETTARGETSTART);
+        const EnginePosition foundEnd = sendToEngine(m_engine, Sci::SCI_GETTARGETEND);
         sendToEngine(m_engine, Sci::SCI_INDICATORCLEARRANGE, unmarkedFrom, found - unmarkedFrom);
         sendToEngine(m_engine, Sci::SCI_INDICATORFILLRANGE, found, foundEnd - found);
         unmarkedFrom = foundEnd;

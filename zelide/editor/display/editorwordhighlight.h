@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include "editor/editorengine.h"
+
 class QsciScintillaBase;
 
 class EditorWordHighlight {
@@ -24,7 +26,7 @@ public:
     void switchOff();
     void noteTextChange() { m_textChanged = true; }
     // Lines longer than this are marked only in and near the part in view.
-    static constexpr long kLongLineBytes = 1000;
+    static constexpr EnginePosition kLongLineBytes = 1000;
 
     // Marks the word on screen when the view or the text changed.
     void refresh();
@@ -32,16 +34,16 @@ public:
 private:
     // Where the view stands: the marks are made again when it moves.
     struct ViewPlace {
-        long firstLine = -1;
-        long linesOnScreen = 0;
-        long xOffset = 0;
+        EnginePosition firstLine = -1;
+        EnginePosition linesOnScreen = 0;
+        EnginePosition xOffset = 0;
         int width = 0;
         bool operator==(const ViewPlace&) const = default;
     };
 
     ViewPlace viewPlace() const;
-    void markLineInView(long line);
-    void markBetween(long start, long end);
+    void markLineInView(EnginePosition line);
+    void markBetween(EnginePosition start, EnginePosition end);
 
     QsciScintillaBase& m_engine;
     QByteArray m_word;

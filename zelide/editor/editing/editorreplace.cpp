@@ -42,25 +42,24 @@ Replacements::Replacements(QByteArrayView text, const std::vector<ByteRange>& ra
 void Replacements::apply(QsciScintillaBase& engine, ReplaceDirection direction,
                          const Inserted& inserted) const {
     for (qsizetype index = count() - 1; index >= 0; --index) {
-        const long start = startOf(index, direction);
+        const EnginePosition start = startOf(index, direction);
         const QByteArrayView removed =
             direction == ReplaceDirection::Do ? originalOf(index) : QByteArrayView(m_replacement);
         const QByteArrayView text =
             direction == ReplaceDirection::Do ? QByteArrayView(m_replacement) : originalOf(index);
-        sendToEngine(engine, Sci::SCI_SETTARGETRANGE, start, start + long(removed.size()));
-        sendTextToEngine(engine, Sci::SCI_REPLACETARGET, static_cast<long>(text.size()),
-                         text.data());
+        sendToEngine(engine, Sci::SCI_SETTARGETRANGE, start, start + removed.size());
+        sendTextToEngine(engine, Sci::SCI_REPLACETARGET, text.size(), text.data());
         inserted(start, text);
     }
 }
 
 // Undoing starts from the changed text, where every range before this one
 // holds the replacement instead of its own text.
-long Replacements::startOf(qsizetype index, ReplaceDirection direction) const {
+EnginePosition Replacements::startOf(qsizetype index, ReplaceDirection direction) const {
     const qsizetype growth = direction == ReplaceDirection::Undo
                                  ? index * m_replacement.size() - originalBytesBefore(index)
                                  : 0;
-    return static_cast<long>(m_positions[static_cast<size_t>(index)] + growth);
+    return m_positions[static_cast<size_t>(index)] + growth;
 }
 
 QByteArrayView Replacements::originalOf(qsizetype index) const {

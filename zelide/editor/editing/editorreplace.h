@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/byterange.h"
+#include "editor/editorengine.h"
 
 class QsciScintillaBase;
 
@@ -21,7 +22,7 @@ enum class ReplaceDirection { Do, Undo };
 // before, the text each range had and the replacement.
 class Replacements {
 public:
-    using Inserted = std::function<void(long position, QByteArrayView text)>;
+    using Inserted = std::function<void(EnginePosition position, QByteArrayView text)>;
 
     // The ranges are ascending and apart.
     Replacements(QByteArrayView text, const std::vector<ByteRange>& ranges,
@@ -34,7 +35,7 @@ public:
                const Inserted& inserted) const;
 
 private:
-    long startOf(qsizetype index, ReplaceDirection direction) const;
+    EnginePosition startOf(qsizetype index, ReplaceDirection direction) const;
     QByteArrayView originalOf(qsizetype index) const;
     // The bytes of the ranges before the one at the index.
     qsizetype originalBytesBefore(qsizetype index) const;

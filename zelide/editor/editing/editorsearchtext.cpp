@@ -17,14 +17,13 @@ QByteArrayView EditorSearchText::text() const {
 }
 
 ByteRange EditorSearchText::selection() const {
-    const long main = sendToEngine(m_editor, Sci::SCI_GETMAINSELECTION);
+    const EnginePosition main = sendToEngine(m_editor, Sci::SCI_GETMAINSELECTION);
     return {sendToEngine(m_editor, Sci::SCI_GETSELECTIONNSTART, main),
             sendToEngine(m_editor, Sci::SCI_GETSELECTIONNEND, main)};
 }
 
 void EditorSearchText::select(ByteRange range) {
-    sendToEngine(m_editor, Sci::SCI_SETSEL, static_cast<long>(range.start),
-                 static_cast<long>(range.end));
+    sendToEngine(m_editor, Sci::SCI_SETSEL, range.start, range.end);
     sendToEngine(m_editor, Sci::SCI_CHOOSECARETX);
 }
 
@@ -33,8 +32,7 @@ void EditorSearchText::replaceSelection(QByteArrayView utf8Replacement) {
     if (m_editor.replaceRanges({selected}, utf8Replacement) == 0) {
         return;  // a read-only text
     }
-    sendToEngine(m_editor, Sci::SCI_GOTOPOS,
-                 static_cast<long>(selected.start + utf8Replacement.size()));
+    sendToEngine(m_editor, Sci::SCI_GOTOPOS, selected.start + utf8Replacement.size());
     sendToEngine(m_editor, Sci::SCI_CHOOSECARETX);
 }
 
