@@ -71,8 +71,10 @@ TTMainForm::State TTMainForm::state() const {
 // smaller screen (or a large scale factor) the window is fitted to it, and
 // the message list keeps its share of the work area.
 void TTMainForm::applyDesignGeometry() {
-    const int menuHeight = ui->MainMenu1->sizeHint().height();
-    // The form gives the client area's size; the menu bar comes on top of it.
+    // The height the window's layout gives the menu bar (on Windows a pixel
+    // more than its size hint). The form gives the client area's size; the
+    // menu bar comes on top of it.
+    const int menuHeight = ui->MainMenu1->heightForWidth(width());
     const QSize designClient(width(), height() + menuHeight);
     const WindowPlacement placement = placeWindow(QPoint(designLeft, designTop), designClient,
                                                   screen()->availableGeometry(), assumedFrame);

@@ -14,7 +14,7 @@ protected:
     ToolCommands() {
         QDir(m_documents.path()).mkpath(QStringLiteral("my progs 100%"));
         m_folder = docPath(QStringLiteral("my progs 100%"));
-        m_program = QDir(m_folder).filePath(QStringLiteral("demo %USERNAME%.zel"));
+        m_program = inFolder("demo %USERNAME%.zel");
         writeFile(m_program, "print 1\r\n");
     }
 
@@ -29,7 +29,7 @@ protected:
     }
 
     QString inFolder(const char* name) const {
-        return QDir(m_folder).filePath(QString::fromLatin1(name));
+        return QDir::toNativeSeparators(QDir(m_folder).filePath(QString::fromLatin1(name)));
     }
 
     QString m_folder;
@@ -263,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, WhatTheDesktopLacks,
                                            &TTMainForm::helpMenuItemClick,
                                            &TTMainForm::FragmentsButtonClick));
 
+// Windows names no file or folder with a line break.
+#ifndef _WIN32
 // A folder whose name holds a line break: written into a batch line, the
 // text after the break would run as a command of its own.
 struct LineBreakCase {
@@ -340,5 +342,6 @@ TEST_F(LineBreakInAFolder, OfTheIdeStopsZelPpBeforeAnythingIsWritten) {
     expectStoppedNamingThePath(program, QDir(ideFolder).filePath(QStringLiteral("zelpp.zel")));
     EXPECT_FALSE(QFile::exists(QDir(ideFolder).filePath(QStringLiteral("dorun-zelpp.bat"))));
 }
+#endif
 
 }  // namespace

@@ -32,11 +32,12 @@ protected:
         m_editor.loadDocument(decodeDocumentBytes(fileBytes));
     }
 
-    long send(unsigned int message, long wParam = 0, long lParam = 0) {
-        return m_editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    EnginePosition send(unsigned int message, EnginePosition wParam = 0,
+                        EnginePosition lParam = 0) {
+        return sendToEngine(m_editor, message, wParam, lParam);
     }
 
-    void placeCaret(long position) {
+    void placeCaret(EnginePosition position) {
         send(Sci::SCI_GOTOPOS, position);
         send(Sci::SCI_CHOOSECARETX);
     }
@@ -217,8 +218,8 @@ TEST_F(SourceEditorTest, GutterHasFivePartsOfTheDesignedWidths) {
     EXPECT_EQ(send(Sci::SCI_GETMARGINS), 5);
     const struct {
         GutterPart part;
-        long type;
-        long width;
+        EnginePosition type;
+        EnginePosition width;
     } parts[] = {
         {GutterPart::Marks, Sci::SC_MARGIN_SYMBOL, 24},
         {GutterPart::ChangeMarks, Sci::SC_MARGIN_SYMBOL, 4},
@@ -226,14 +227,14 @@ TEST_F(SourceEditorTest, GutterHasFivePartsOfTheDesignedWidths) {
         {GutterPart::FoldMarks, Sci::SC_MARGIN_SYMBOL, 10},
     };
     for (const auto& part : parts) {
-        const auto margin = static_cast<long>(part.part);
+        const auto margin = static_cast<EnginePosition>(part.part);
         EXPECT_EQ(send(Sci::SCI_GETMARGINTYPEN, margin), part.type);
         EXPECT_EQ(send(Sci::SCI_GETMARGINWIDTHN, margin), part.width);
     }
     EXPECT_EQ(send(Sci::SCI_GETMARGINTYPEN, 1), Sci::SC_MARGIN_NUMBER);
     EXPECT_EQ(EditorGutter::designedWidth(GutterPart::LineNumbers), 18);
-    long total = 0;
-    for (long margin = 0; margin < 5; ++margin) {
+    EnginePosition total = 0;
+    for (EnginePosition margin = 0; margin < 5; ++margin) {
         total += EditorGutter::designedWidth(static_cast<GutterPart>(margin));
     }
     EXPECT_EQ(total, 59);  // 74 design pixels
@@ -244,10 +245,10 @@ TEST_F(SourceEditorTest, GutterHasFivePartsOfTheDesignedWidths) {
 }
 
 TEST_F(SourceEditorTest, LineNumbersWidenAsTheTextGrows) {
-    const long twoDigits = send(Sci::SCI_GETMARGINWIDTHN, 1);
+    const EnginePosition twoDigits = send(Sci::SCI_GETMARGINWIDTHN, 1);
     EXPECT_GE(twoDigits, EditorGutter::designedWidth(GutterPart::LineNumbers));
     load(QByteArray(99, '\n'));  // 100 lines
-    const long threeDigits = send(Sci::SCI_GETMARGINWIDTHN, 1);
+    const EnginePosition threeDigits = send(Sci::SCI_GETMARGINWIDTHN, 1);
     EXPECT_GT(threeDigits, twoDigits);
     placeCaret(0);
     typeText(QStringLiteral("x"));
@@ -261,15 +262,16 @@ TEST_F(SourceEditorTest, LineNumbersWidenAsTheTextGrows) {
 
 TEST_F(SourceEditorTest, LineNumbersGrowAndShrinkWithTheTextAndAlwaysFit) {
     load(QByteArray(12344, '\n'));  // 12345 lines: five digits
-    long numberSizeBefore = 0;
+    EnginePosition numberSizeBefore = 0;
     for (int points = 8; points <= 22; ++points) {
         SCOPED_TRACE(points);
         m_editor.setFontPointSize(points);
-        const long numberSize = send(Sci::SCI_STYLEGETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER);
+        const EnginePosition numberSize =
+            send(Sci::SCI_STYLEGETSIZEFRACTIONAL, Sci::STYLE_LINENUMBER);
         EXPECT_GT(numberSize, numberSizeBefore);
         numberSizeBefore = numberSize;
-        const long digitsWidth =
-            m_editor.SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, "99999");
+        const EnginePosition digitsWidth =
+            sendTextToEngine(m_editor, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, "99999");
         EXPECT_GT(send(Sci::SCI_GETMARGINWIDTHN, 1), digitsWidth);
     }
     m_editor.setFontPointSize(8);
@@ -402,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "12345678", true},
         LimitCase{"PastingInPlaceOfASelection",
                   [](SourceEditor& e) {
-                      e.SendScintilla(Sci::SCI_SETSEL, 0, 3);
+                      sendToEngine(e, Sci::SCI_SETSEL, 0, 3);
                       pasteText(e, "abcde");
                   },
                   "abcde45678", false},
@@ -460,7 +462,7 @@ TEST_F(SourceEditorTest, DocumentChangedFollowsEveryChangeOfTheText) {
     m_editor.undo();
     EXPECT_EQ(changed.count(), 2);
     // A change through the engine's messages is reported once back in the event loop.
-    m_editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "y");
+    sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, 0, "y");
     EXPECT_TRUE(changed.wait(1000));
 }
 
@@ -491,14 +493,14 @@ TEST_F(SourceEditorTest, ChangeMarksFollowEditsSavesAndUndo) {
 TEST_F(SourceEditorTest, InsertedLinesAreAllMarked) {
     load("a\nb\n");
     placeCaret(1);
-    m_editor.SendScintilla(Sci::SCI_INSERTTEXT, 1UL, "1\n2\n3");
+    sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, 1, "1\n2\n3");
     EXPECT_EQ(m_editor.editorBytes(), "a1\n2\n3\nb\n");
     EXPECT_EQ(marks(), (std::vector{kUnsaved, kUnsaved, kUnsaved, kNone, kNone}));
 }
 
 TEST_F(SourceEditorTest, DeletedLinesLeaveTheirMarkOnTheJoinedLine) {
     load("a\nb\nc\nd\n");
-    m_editor.SendScintilla(Sci::SCI_DELETERANGE, 1UL, 4L);  // "\nb\nc" goes
+    send(Sci::SCI_DELETERANGE, 1, 4);  // "\nb\nc" goes
     EXPECT_EQ(m_editor.editorBytes(), "a\nd\n");
     EXPECT_EQ(marks(), (std::vector{kUnsaved, kNone, kNone}));
 }
@@ -507,7 +509,7 @@ TEST_F(SourceEditorTest, UndoStopsAfterTheLimitOfSteps) {
     load("");
     const int edits = SourceEditor::kUndoLimit + 6;
     for (int edit = 0; edit < edits; ++edit) {
-        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "x");  // each a step of its own
+        sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, 0, "x");  // each a step of its own
     }
     for (int undo = 0; undo < edits; ++undo) {
         m_editor.undo();
@@ -522,11 +524,11 @@ TEST_F(SourceEditorTest, UndoStopsAfterTheLimitOfSteps) {
 TEST_F(SourceEditorTest, UndoAfterRedoAndNewEditsStaysWithinTheLimit) {
     load("");
     for (int edit = 0; edit < SourceEditor::kUndoLimit; ++edit) {
-        m_editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "x");
+        sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, 0, "x");
     }
     m_editor.undo();
     m_editor.redo();
-    m_editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "y");
+    sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, 0, "y");
     for (int undo = 0; undo <= SourceEditor::kUndoLimit; ++undo) {
         m_editor.undo();
     }

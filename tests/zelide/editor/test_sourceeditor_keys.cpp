@@ -32,11 +32,11 @@ constexpr Qt::KeyboardModifiers kAltShift = kAlt | kShift;
 struct KeyCase {
     const char* name;
     QByteArray text;
-    long anchor;
-    long caret;
+    EnginePosition anchor;
+    EnginePosition caret;
     std::vector<Keystroke> keys;
     QByteArray expectedText;
-    long expectedCaret;  // -1: not checked
+    EnginePosition expectedCaret;  // -1: not checked
 };
 
 std::ostream& operator<<(std::ostream& out, const KeyCase& keyCase) {
@@ -138,14 +138,13 @@ protected:
 TEST_P(EditorKeys, KeyHasItsEffect) {
     const KeyCase& keyCase = GetParam();
     m_editor.loadDocument(decodeDocumentBytes(keyCase.text));
-    m_editor.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(keyCase.anchor),
-                           keyCase.caret);
+    sendToEngine(m_editor, Sci::SCI_SETSEL, keyCase.anchor, keyCase.caret);
     for (const Keystroke& keystroke : keyCase.keys) {
         QTest::keyClick(&m_editor, keystroke.key, keystroke.modifiers);
     }
     EXPECT_EQ(m_editor.editorBytes(), keyCase.expectedText);
     if (keyCase.expectedCaret >= 0) {
-        EXPECT_EQ(m_editor.SendScintilla(Sci::SCI_GETCURRENTPOS), keyCase.expectedCaret);
+        EXPECT_EQ(sendToEngine(m_editor, Sci::SCI_GETCURRENTPOS), keyCase.expectedCaret);
     }
 }
 
@@ -155,8 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EditorKeys, ::testing::ValuesIn(kKeyCases),
 class EditorKeyState : public ::testing::Test {
 protected:
     void load(const QByteArray& text) { m_editor.loadDocument(decodeDocumentBytes(text)); }
-    long send(unsigned int message, long wParam = 0, long lParam = 0) {
-        return m_editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    EnginePosition send(unsigned int message, EnginePosition wParam = 0,
+                        EnginePosition lParam = 0) {
+        return sendToEngine(m_editor, message, wParam, lParam);
     }
     SourceEditor m_editor;
 };
@@ -167,7 +167,7 @@ TEST_F(EditorKeyState, SelectionModes) {
     const struct {
         Qt::Key key;
         SelectionMode mode;
-        long engineMode;
+        EnginePosition engineMode;
     } modes[] = {{Qt::Key_C, SelectionMode::Column, Sci::SC_SEL_RECTANGLE},
                  {Qt::Key_L, SelectionMode::Lines, Sci::SC_SEL_LINES},
                  {Qt::Key_N, SelectionMode::Normal, Sci::SC_SEL_STREAM}};
@@ -211,7 +211,7 @@ TEST_F(EditorKeyState, InColumnModeShiftArrowsExtendAColumnAndPlainArrowsMove) {
 struct LineModeCase {
     const char* name;
     const char* text;
-    long caret;
+    EnginePosition caret;
     std::vector<Keystroke> selecting;
     const char* afterDelete;
 };
@@ -292,7 +292,7 @@ TEST_F(EditorKeyState, CtrlPageKeysGoToTheVisiblePagesEdges) {
     send(Sci::SCI_SETFIRSTVISIBLELINE, 10);
     send(Sci::SCI_GOTOPOS, 12);  // visible, so nothing scrolls
     QTest::keyClick(&m_editor, Qt::Key_PageDown, kCtrl);
-    const long bottomLine = 10 + send(Sci::SCI_LINESONSCREEN) - 1;
+    const EnginePosition bottomLine = 10 + send(Sci::SCI_LINESONSCREEN) - 1;
     EXPECT_EQ(send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS)), bottomLine);
     QTest::keyClick(&m_editor, Qt::Key_PageUp, kCtrlShift);
     EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 10);
@@ -304,11 +304,11 @@ TEST_F(EditorKeyState, AltMTogglesHighlightOfTheWordAtTheCaret) {
     send(Sci::SCI_GOTOPOS, 1);
     QTest::keyClick(&m_editor, Qt::Key_M, kAlt);
     EXPECT_TRUE(m_editor.isWordHighlightOn());
-    const long indicator = EditorWordHighlight::kIndicator;
-    for (const long position : {0L, 2L, 8L, 10L}) {
+    const EnginePosition indicator = EditorWordHighlight::kIndicator;
+    for (const EnginePosition position : {0, 2, 8, 10}) {
         EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, position), 1) << position;
     }
-    for (const long position : {4L, 12L, 15L}) {
+    for (const EnginePosition position : {4, 12, 15}) {
         EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, position), 0) << position;
     }
     QTest::keyClick(&m_editor, Qt::Key_M, kAlt);
@@ -367,11 +367,12 @@ protected:
         m_editor->loadDocument(decodeDocumentBytes("abc def\nghi\n"));
     }
 
-    long send(unsigned int message, long wParam = 0, long lParam = 0) {
-        return m_editor->SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    EnginePosition send(unsigned int message, EnginePosition wParam = 0,
+                        EnginePosition lParam = 0) {
+        return sendToEngine(*m_editor, message, wParam, lParam);
     }
 
-    QPoint pointOf(long position) {
+    QPoint pointOf(EnginePosition position) {
         return {static_cast<int>(send(Sci::SCI_POINTXFROMPOSITION, 0, position)),
                 static_cast<int>(send(Sci::SCI_POINTYFROMPOSITION, 0, position)) + 2};
     }
@@ -422,8 +423,8 @@ TEST_F(EditorInWindow, WordHighlightFollowsScrollingAndTyping) {
         text += "foo bar\n";
     }
     m_editor->loadDocument(decodeDocumentBytes(text));
-    const long indicator = EditorWordHighlight::kIndicator;
-    const long farLine = send(Sci::SCI_POSITIONFROMLINE, 250);
+    const EnginePosition indicator = EditorWordHighlight::kIndicator;
+    const EnginePosition farLine = send(Sci::SCI_POSITIONFROMLINE, 250);
     QTest::keyClick(m_editor, Qt::Key_M, kAlt);
     EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, 0), 1);
     EXPECT_EQ(send(Sci::SCI_INDICATORVALUEAT, indicator, farLine), 0);  // off screen

@@ -14,12 +14,12 @@ namespace {
 using Sci = QsciScintillaBase;
 
 struct Insert {
-    long position;
+    EnginePosition position;
     QByteArray text;
 };
 struct Delete {
-    long position;
-    long length;
+    EnginePosition position;
+    EnginePosition length;
 };
 struct Paint {};
 struct Undo {};
@@ -35,8 +35,9 @@ protected:
         }
     }
 
-    static long send(SourceEditor& editor, unsigned int message, long wParam = 0, long lParam = 0) {
-        return editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    static EnginePosition send(SourceEditor& editor, unsigned int message,
+                               EnginePosition wParam = 0, EnginePosition lParam = 0) {
+        return sendToEngine(editor, message, wParam, lParam);
     }
 
     static void load(SourceEditor& editor, const QByteArray& text) {
@@ -46,9 +47,8 @@ protected:
 
     void run(const Step& step) {
         if (const auto* insert = std::get_if<Insert>(&step)) {
-            m_edited.SendScintilla(Sci::SCI_INSERTTEXT,
-                                   static_cast<unsigned long>(insert->position),
-                                   insert->text.constData());
+            sendTextToEngine(m_edited, Sci::SCI_INSERTTEXT, insert->position,
+                             insert->text.constData());
             send(m_edited, Sci::SCI_GOTOPOS, insert->position);  // the view follows the edit
         } else if (const auto* deletion = std::get_if<Delete>(&step)) {
             send(m_edited, Sci::SCI_DELETERANGE, deletion->position, deletion->length);
@@ -71,9 +71,9 @@ protected:
         }
         ASSERT_EQ(m_whole.editorText(), text);
         int differences = 0;
-        for (long position = 0; position <= text.size() && differences < 5; ++position) {
-            const long edited = send(m_edited, Sci::SCI_POINTXFROMPOSITION, 0, position);
-            const long whole = send(m_whole, Sci::SCI_POINTXFROMPOSITION, 0, position);
+        for (EnginePosition position = 0; position <= text.size() && differences < 5; ++position) {
+            const EnginePosition edited = send(m_edited, Sci::SCI_POINTXFROMPOSITION, 0, position);
+            const EnginePosition whole = send(m_whole, Sci::SCI_POINTXFROMPOSITION, 0, position);
             if (edited != whole) {
                 ADD_FAILURE() << "at byte " << position << ": x " << edited << ", laid out whole "
                               << whole;

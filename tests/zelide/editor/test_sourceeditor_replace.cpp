@@ -24,16 +24,18 @@ protected:
         m_editor.loadDocument(decodeDocumentBytes(fileBytes));
     }
 
-    long send(unsigned int message, long wParam = 0, long lParam = 0) {
-        return m_editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    EnginePosition send(unsigned int message, EnginePosition wParam = 0,
+                        EnginePosition lParam = 0) {
+        return sendToEngine(m_editor, message, wParam, lParam);
     }
 
-    void insertAtStart(const char* text) { m_editor.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, text); }
+    void insertAtStart(const char* text) {
+        sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, 0, text);
+    }
 
     // Insertions one after the other at the end are one undo step.
     void insertAtEnd(const char* text) {
-        m_editor.SendScintilla(Sci::SCI_INSERTTEXT,
-                               static_cast<unsigned long>(send(Sci::SCI_GETLENGTH)), text);
+        sendTextToEngine(m_editor, Sci::SCI_INSERTTEXT, send(Sci::SCI_GETLENGTH), text);
     }
 
     void undoTimes(int times) {
@@ -61,7 +63,7 @@ protected:
         return ranges;
     }
 
-    long replaceWord(QByteArrayView word, QByteArrayView replacement) {
+    EnginePosition replaceWord(QByteArrayView word, QByteArrayView replacement) {
         return m_editor.replaceRanges(occurrences(m_editor.editorText(), word), replacement);
     }
 
@@ -76,7 +78,7 @@ struct ReplaceCase {
     QByteArray word;
     QByteArray replacement;
     QByteArray expectedText;
-    long expectedCount;
+    EnginePosition expectedCount;
 };
 
 std::ostream& operator<<(std::ostream& out, const ReplaceCase& replaceCase) {
@@ -89,7 +91,7 @@ const ReplaceCase kReplaceCases[] = {
     {"EqualLength", "abc abc", "abc", "xyz", "xyz xyz", 2},
     {"EmptyReplacementDeletes", "a-b-c", "-", "", "abc", 2},
     {"BackToBack", "aaaa", "aa", "b", "bb", 2},
-    {"AtStartAndEnd", "x y x", "x", "long", "long y long", 2},
+    {"AtStartAndEnd", "x y x", "x", "EnginePosition", "EnginePosition y EnginePosition", 2},
     {"WholeText", "value", "value", "amount", "amount", 1},
     {"Utf8", "caf\xC3\xA9 = caf\xC3\xA9\n", "caf\xC3\xA9", "th\xC3\xA9",
      "th\xC3\xA9 = th\xC3\xA9\n", 2},

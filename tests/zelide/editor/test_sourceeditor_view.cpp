@@ -25,17 +25,18 @@ protected:
         m_editor.viewport()->repaint();
     }
 
-    long send(unsigned int message, long wParam = 0, long lParam = 0) {
-        return m_editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
+    EnginePosition send(unsigned int message, EnginePosition wParam = 0,
+                        EnginePosition lParam = 0) {
+        return sendToEngine(m_editor, message, wParam, lParam);
     }
 
     // The view follows the caret when it is painted.
-    void placeCaret(long position) {
+    void placeCaret(EnginePosition position) {
         send(Sci::SCI_GOTOPOS, position);
         m_editor.viewport()->repaint();
     }
 
-    bool isMarked(long position) {
+    bool isMarked(EnginePosition position) {
         return send(Sci::SCI_INDICATORVALUEAT, EditorWordHighlight::kIndicator, position) != 0;
     }
 
@@ -46,9 +47,9 @@ TEST_F(EditorViewTest, TheBracketBeforeOrAfterTheCaretIsMatched) {
     const struct {
         const char* name;
         const char* text;
-        long caret;
-        long brace;
-        long match;
+        EnginePosition caret;
+        EnginePosition brace;
+        EnginePosition match;
     } cases[] = {
         {"ClosingBeforeCaret", "x(a[b])", 7, 6, 1},
         {"OpeningBeforeCaret", "x(a[b])", 4, 3, 5},
@@ -82,9 +83,8 @@ TEST_F(EditorViewTest, TheComponentsOwnCaretHandlerStaysDetached) {
 }
 
 TEST_F(EditorViewTest, ControlCharactersAndStrayBytesAreShownInTheTextFont) {
-    const auto widthIn = [&](long style) {
-        return m_editor.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<unsigned long>(style),
-                                      "xA4 NUL");
+    const auto widthIn = [&](EnginePosition style) {
+        return sendTextToEngine(m_editor, Sci::SCI_TEXTWIDTH, style, "xA4 NUL");
     };
     for (const int points : {10, 16}) {
         m_editor.setFontPointSize(points);
@@ -93,7 +93,7 @@ TEST_F(EditorViewTest, ControlCharactersAndStrayBytesAreShownInTheTextFont) {
 }
 
 TEST_F(EditorViewTest, TheCaretStopsBlinkingOnAVeryLongLineOnly) {
-    const long blinkPeriod = send(Sci::SCI_GETCARETPERIOD);
+    const EnginePosition blinkPeriod = send(Sci::SCI_GETCARETPERIOD);
     const QByteArray longLine(CaretBlink::kSteadyFromLineBytes, 'x');
     load("short\n" + longLine + "\nshort\n");
     EXPECT_FALSE(m_editor.isCaretSteady());
@@ -117,12 +117,12 @@ TEST_F(EditorViewTest, OnALongLineTheWordIsHighlightedWhereTheViewIs) {
         line += "foo bar ";
     }
     load(line + "\nfoo\n");
-    const auto lastFoo = static_cast<long>(line.lastIndexOf("foo"));
+    const EnginePosition lastFoo = line.lastIndexOf("foo");
     placeCaret(1);
     QTest::keyClick(&m_editor, Qt::Key_M, Qt::AltModifier);
     m_editor.viewport()->repaint();
     EXPECT_TRUE(isMarked(0));
-    EXPECT_TRUE(isMarked(static_cast<long>(line.size()) + 1));  // the short line after it
+    EXPECT_TRUE(isMarked(line.size() + 1));  // the short line after it
     EXPECT_FALSE(isMarked(lastFoo));
 
     placeCaret(lastFoo);

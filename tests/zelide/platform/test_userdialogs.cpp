@@ -156,6 +156,10 @@ TEST(RealInputBox, IsWideEnoughForItsWholeTitle) {
     EXPECT_GE(width, titleWidth + 4 * QFontMetrics(QApplication::font()).height());
 }
 
+// On Windows the file dialogs are the system's own, not Qt widgets a test can
+// answer; the window's run end to end under Wine answers them
+// (tests/windows/window).
+#ifndef _WIN32
 struct SeenFileDialog {
     QString fileType;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
@@ -198,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RealFileDialog,
                              return std::string(testInfo.param == QFileDialog::AcceptOpen ? "Open"
                                                                                           : "Save");
                          });
+#endif
 
 TEST(RealProgress, ShowsWhatItWaitsForAndEndsWhenReadyWhenTheTimeIsUpOrOnCancel) {
     QtUserDialogs dialogs;
