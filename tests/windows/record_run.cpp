@@ -2,13 +2,17 @@
 // Stands in for a program that the tests start through a batch file or the
 // shell's "open": appends to the file that ZELTEST_RECORD names where it was
 // found, its working directory and its arguments as it received them, in
-// UTF-8, one block a run.
+// UTF-8, one block a run. As the interpreter running the pretty-printer
+// script (first argument "...zelpp.zel", second the program) it also does the
+// script's part: the program with a comment added as the result beside it,
+// and one remark in the status file.
 #include "windows_api.h"
 
 // After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -24,6 +28,18 @@ std::wstring environmentVariable(const wchar_t* name) {
         GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
     value.resize(size < value.size() ? size : 0);
     return value;
+}
+
+void prettyPrint(const std::filesystem::path& program) {
+    const std::filesystem::path folder = program.parent_path();
+    std::ifstream source(program, std::ios::binary);
+    std::ofstream result(folder / "zelpp-result.zel", std::ios::binary);
+    result << source.rdbuf() << ";; formatted\r\n";
+    std::ofstream(folder / "zelpp-status.txt", std::ios::binary) << "Warning: one remark\r\n";
+}
+
+bool runsThePrettyPrinter(int count, wchar_t** arguments) {
+    return count == 3 && std::filesystem::path(arguments[1]).filename() == L"zelpp.zel";
 }
 
 }  // namespace
@@ -42,6 +58,9 @@ int main() {
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     for (int i = 1; i < count; ++i) {
         record += "arg " + utf8(arguments[i]) + "\n";
+    }
+    if (runsThePrettyPrinter(count, arguments)) {
+        prettyPrint(arguments[2]);
     }
     LocalFree(arguments);
     record += "end\n";
