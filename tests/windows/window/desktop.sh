@@ -33,6 +33,7 @@ start_desktop() {
 stop_desktop() {
     "$wine_run" --stop >/dev/null 2>&1 || true
     kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
+    unset DISPLAY ZELTEST_DISPLAY
 }
 
 shot() {
