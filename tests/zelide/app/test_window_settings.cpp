@@ -82,7 +82,7 @@ TEST_P(DialogStart, IsZelInisFolderElseTheDocumentsElseTheLastChosenElseHome) {
     writeFile(QDir(other).filePath(QStringLiteral("b.zel")), "print 2\r\n");
     start();
     if (c.chosenBefore) {
-        openDocument(QDir(other).filePath(QStringLiteral("b.zel")));
+        openDocument(docPath(QStringLiteral("other/b.zel")));
         m_dialogs.questionAnswers = {Answer::No};
         menuItem("newFileClick")->trigger();
     }
