@@ -67,7 +67,8 @@ other_window_active() {
     for _ in $(seq 100); do
         active=$(xdotool getactivewindow 2>/dev/null) || true
         if [[ -n $active && $active != "$1" ]]; then
-            sleep 0.5
+            # A dialog's controls take keys once it has laid itself out.
+            sleep 1
             if [[ $(xdotool getactivewindow 2>/dev/null) == "$active" ]] &&
                 xdotool getwindowname "$active" >/dev/null 2>&1; then
                 echo "$active"
@@ -103,9 +104,13 @@ click_in() {
     sleep 0.3
 }
 
-# The exact bytes of a file against the text printf makes of the format.
+# The exact bytes of a file against the text printf makes of the format,
+# once the program that writes it has done so.
 expect_bytes() {
     local file=$1 format=$2
-    cmp -s "$file" <(printf "$format") ||
-        fail "$file holds $(od -c "$file" | head -n 5) instead of $(printf "$format" | od -c | head -n 5)"
+    for _ in $(seq 50); do
+        cmp -s "$file" <(printf "$format") && return
+        sleep 0.1
+    done
+    fail "$file holds $(od -c "$file" | head -n 5) instead of $(printf "$format" | od -c | head -n 5)"
 }
