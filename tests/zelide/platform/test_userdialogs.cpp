@@ -243,7 +243,9 @@ TEST(RealProgress, ReturnDoesNotCancelButEscapeDoes) {
         QTest::keyClick(&window, Qt::Key_Enter);
         QTest::keyClick(&window, Qt::Key_Space);
     });
-    EXPECT_EQ(progress->wait(QStringLiteral("Waiting"), 300), WaitEnd::Elapsed);
+    // Long enough for the window to come up and take the keys on a loaded
+    // machine, under Wine too.
+    EXPECT_EQ(progress->wait(QStringLiteral("Waiting"), 2000), WaitEnd::Elapsed);
     EXPECT_TRUE(cancelButtonSeen);
     answerWhenShown<QProgressDialog>(
         [](QProgressDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); });
