@@ -146,6 +146,7 @@ FileKind probeProgramFile(const fs::path& file) {
 ProgramRun runAndWait(const fs::path& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> owned = arguments;
     std::vector<char*> argumentPointers;
+    argumentPointers.reserve(owned.size() + 1);
     for (auto& argument : owned) {
         argumentPointers.push_back(argument.data());
     }

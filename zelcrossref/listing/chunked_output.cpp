@@ -94,7 +94,7 @@ bool ChunkedOutput::passerRunning(bool moreToCome) {
     if (moreToCome && !m_passerTried) {
         m_passerTried = true;
         try {
-            m_passer = std::jthread([this](std::stop_token stop) { pass(std::move(stop)); });
+            m_passer = std::jthread([this](const std::stop_token& stop) { pass(stop); });
         } catch (const std::system_error&) {
             // Refused by the system: the receiver is called here.
         }
@@ -102,7 +102,7 @@ bool ChunkedOutput::passerRunning(bool moreToCome) {
     return m_passer.joinable();
 }
 
-void ChunkedOutput::pass(std::stop_token stop) {
+void ChunkedOutput::pass(const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
     while (m_changed.wait(lock, stop, [&] { return !m_handed.empty(); }) &&
            !stop.stop_requested()) {

@@ -64,7 +64,7 @@ private:
     void receiveHere(Handed handed);
     char* freeChunk();
     bool passerRunning(bool moreToCome);
-    void pass(std::stop_token stop);
+    void pass(const std::stop_token& stop);
 
     Receiver m_receiver;
     std::size_t m_chunkSize;

@@ -122,21 +122,21 @@ TokenScanner::BlockMasks TokenScanner::classifyBlock(const char* block) {
         const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
         return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
     };
-    const auto bits = [](__m128i lanes, int sixteenth) {
+    // One bit for each of the 16 bytes from `offset` on.
+    const auto bits = [](__m128i lanes, std::size_t offset) {
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes)))
-               << (16 * sixteenth);
+               << offset;
     };
-    for (int sixteenth = 0; sixteenth < 4; ++sixteenth) {
-        const __m128i bytes =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * sixteenth));
+    for (std::size_t offset = 0; offset < 64; offset += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset));
         // Setting bit 5 makes capitals small letters.
         const __m128i letter = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 25);
-        masks.word |= bits(
-            _mm_or_si128(letter, _mm_or_si128(equal(bytes, '\''), equal(bytes, '?'))), sixteenth);
-        masks.number |= bits(_mm_or_si128(within(bytes, '0', 9), equal(bytes, '.')), sixteenth);
-        masks.quote |= bits(equal(bytes, '"'), sixteenth);
-        masks.lineFeed |= bits(equal(bytes, '\n'), sixteenth);
-        masks.carriageReturn |= bits(equal(bytes, '\r'), sixteenth);
+        masks.word |=
+            bits(_mm_or_si128(letter, _mm_or_si128(equal(bytes, '\''), equal(bytes, '?'))), offset);
+        masks.number |= bits(_mm_or_si128(within(bytes, '0', 9), equal(bytes, '.')), offset);
+        masks.quote |= bits(equal(bytes, '"'), offset);
+        masks.lineFeed |= bits(equal(bytes, '\n'), offset);
+        masks.carriageReturn |= bits(equal(bytes, '\r'), offset);
     }
 #else
     for (unsigned at = 0; at < 64; ++at) {
