@@ -241,30 +241,36 @@ private:
                     occurrence.count = 1;
                     occurrence.sameToken = true;
                     break;
-                default: {
-                    occurrence.line += value / shortSizes;
-                    const std::uint64_t shortSize = value % shortSizes;
-                    const auto size =
-                        static_cast<std::size_t>(shortSize != 0 ? shortSize : takeVarint(in));
-                    if (size >= longTokenSize) {
-                        auto& token = longTokens[static_cast<std::size_t>(takeVarint(in))];
-                        occurrence.token = token.view();
-                        if constexpr (!std::is_const_v<LongTokens>) {
-                            occurrence.ownBytes = &token;
-                        }
-                    } else {
-                        occurrence.token = std::string_view(in, size);
-                        in += size;
-                    }
-                    occurrence.count = 1;
-                    occurrence.sameToken = false;
-                }
+                default:
+                    takeCopy(in, value, longTokens, occurrence);
             }
             if (!visit(static_cast<const Occurrence&>(occurrence))) {
                 return false;
             }
         }
         return true;
+    }
+
+    // Reads the rest of a Copy record, the step and the short size being in
+    // `value`, what its first number holds besides the kind.
+    template <class LongTokens>
+    static void takeCopy(const char*& in, std::uint64_t value, LongTokens& longTokens,
+                         Occurrence& occurrence) {
+        occurrence.line += value / shortSizes;
+        const std::uint64_t shortSize = value % shortSizes;
+        const auto size = static_cast<std::size_t>(shortSize != 0 ? shortSize : takeVarint(in));
+        if (size >= longTokenSize) {
+            auto& token = longTokens[static_cast<std::size_t>(takeVarint(in))];
+            occurrence.token = token.view();
+            if constexpr (!std::is_const_v<LongTokens>) {
+                occurrence.ownBytes = &token;
+            }
+        } else {
+            occurrence.token = std::string_view(in, size);
+            in += size;
+        }
+        occurrence.count = 1;
+        occurrence.sameToken = false;
     }
 
     template <class Visit>
