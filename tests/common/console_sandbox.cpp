@@ -57,7 +57,7 @@ ConsoleSandbox::~ConsoleSandbox() {
 }
 
 fs::path ConsoleSandbox::write(const fs::path& relative, std::string_view bytes) {
-    const auto file = m_root / relative;
+    fs::path file = m_root / relative;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -124,10 +124,12 @@ RunResult ConsoleSandbox::run(const ProgramRun& programRun) const {
 
 std::vector<RunResult> ConsoleSandbox::runAtOnce(const std::vector<ProgramRun>& programRuns) const {
     std::vector<Started> running;
+    running.reserve(programRuns.size());
     for (const auto& programRun : programRuns) {
         running.push_back(start(programRun, static_cast<int>(running.size())));
     }
     std::vector<RunResult> results;
+    results.reserve(running.size());
     for (Started& started : running) {
         results.push_back(finish(started));
     }

@@ -320,6 +320,13 @@ void PrintTo(const MemoryLimitCase& limitCase, std::ostream* out) {
     *out << limitCase.program->name << " " << limitCase.limit;
 }
 
+// The one line on standard error for a source larger than `largestSource`.
+std::string beyondTheMemoryReport(const ConsoleProgram& program, const std::string& source,
+                                  const std::string& largestSource) {
+    return program.name + ": cannot read '" + source + "': more than the " + largestSource +
+           " that fit in this program's memory\n";
+}
+
 class SourcesBeyondTheMemory : public ::testing::TestWithParam<MemoryLimitCase> {};
 
 TEST_P(SourcesBeyondTheMemory, EndWithStatus1AndOneLineNamingTheFileBeforeTheMemoryIsUsedUp) {
@@ -336,9 +343,7 @@ TEST_P(SourcesBeyondTheMemory, EndWithStatus1AndOneLineNamingTheFileBeforeTheMem
         const auto run = sandbox.run(
             ProgramRun{program->path, {source}, ".", {"timeout", "30", "prlimit", limit}});
         EXPECT_EQ(run.exitStatus, 1) << source;
-        EXPECT_EQ(run.standardError, program->name + ": cannot read '" + source +
-                                         "': more than the " + largestSource +
-                                         " that fit in this program's memory\n");
+        EXPECT_EQ(run.standardError, beyondTheMemoryReport(*program, source, largestSource));
         EXPECT_EQ(run.standardOutput, "");
         EXPECT_EQ(sandbox.read(program->resultFile), "earlier result");
         EXPECT_EQ(sandbox.fileNames(),

@@ -53,15 +53,13 @@ TEST(SideBySide, AFailureComesBackOnlyOnceEveryHelperHasEnded) {
 
 TEST(SideBySide, AHelpersRunningOutOfMemoryReachesTheCaller) {
     std::atomic<int> worked = 0;
-    EXPECT_THROW(zel::runSideBySide(
-                     [&](unsigned part) {
-                         ++worked;
-                         if (part == 1) {
-                             throw std::bad_alloc();
-                         }
-                     },
-                     2),
-                 std::bad_alloc);
+    const auto work = [&](unsigned part) {
+        ++worked;
+        if (part == 1) {
+            throw std::bad_alloc();
+        }
+    };
+    EXPECT_THROW(zel::runSideBySide(work, 2), std::bad_alloc);
     EXPECT_EQ(worked, 2);
 }
 

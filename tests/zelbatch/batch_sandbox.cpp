@@ -27,6 +27,7 @@ void redirect(const char* file, int flags, int stream) {
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (auto& text : texts) {
         pointers.push_back(text.data());
     }
@@ -69,7 +70,7 @@ void BatchSandbox::writeStandIn(const fs::path& relative, std::string_view tag, 
 }
 
 fs::path BatchSandbox::copyZelbatch(const fs::path& relative) const {
-    const fs::path copy = root() / relative;
+    fs::path copy = root() / relative;
     fs::create_directories(copy.parent_path());
     fs::copy_file(builtZelbatch(), copy);
     fs::permissions(copy, fs::perms::owner_all);

@@ -27,12 +27,12 @@ struct CrossReferenceRun {
 // `sizeWorthSplitting` as in CROSSREFERENCE: lowered, small texts are
 // scanned in two parts too.
 inline CrossReferenceRun crossReferenceOf(
-    std::string_view argument, std::string fileBytes,
+    std::string_view argument, std::string_view fileBytes,
     std::uint64_t sizeWorthSplitting = zel::crossref::defaultSizeWorthSplitting) {
     using namespace zel::crossref;
     CrossRefState state;
     state.INFILESTRING = argument;
-    state.SOURCETEXT = SourceText(std::move(fileBytes));
+    state.SOURCETEXT = SourceText(fileBytes);
     state.startScan();
     state.SOURCELINES = SourceLines(state.SOURCETEXT.fileBytes());
     state.NUMBEREDTEXT = NumberedText(state.SOURCELINES);

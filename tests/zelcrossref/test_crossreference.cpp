@@ -57,6 +57,7 @@ TEST(ListingLayout, WithoutTokensTheBlockIsEmpty) {
     const std::string heading = "Cross-reference of: e.zel\r\n\r\n\r\n";
     const std::string separator =
         "----------------Input File ----------------------------------------------\r\n";
+    const std::string beforeNumbered = heading + separator;
     const struct {
         std::string fileBytes;
         std::string numbered;
@@ -66,7 +67,7 @@ TEST(ListingLayout, WithoutTokensTheBlockIsEmpty) {
     for (const auto& [fileBytes, numbered] : cases) {
         const auto run = zeltest::crossReferenceOf("e.zel", fileBytes);
         EXPECT_EQ(run.block, "");
-        EXPECT_EQ(run.listing, heading + separator + numbered + "\r\n");
+        EXPECT_EQ(run.listing, beforeNumbered + numbered + "\r\n");
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_sandbox.h"
@@ -23,9 +24,9 @@ void PrintTo(const Found& found, std::ostream* out) {
     *out << "'" << found.token << "'@" << found.line;
 }
 
-std::vector<Found> tokensOf(std::string fileBytes) {
+std::vector<Found> tokensOf(std::string_view fileBytes) {
     TokenScanner scanner;
-    scanner.SOURCETEXT = SourceText(std::move(fileBytes));
+    scanner.SOURCETEXT = SourceText(fileBytes);
     scanner.startScan();
     std::vector<Found> found;
     scanner.GETTOKEN();
@@ -36,9 +37,9 @@ std::vector<Found> tokensOf(std::string fileBytes) {
     return found;
 }
 
-std::vector<Found> tokensAllAtOnce(std::string fileBytes) {
+std::vector<Found> tokensAllAtOnce(std::string_view fileBytes) {
     TokenScanner scanner;
-    scanner.SOURCETEXT = SourceText(std::move(fileBytes));
+    scanner.SOURCETEXT = SourceText(fileBytes);
     scanner.startScan();
     std::vector<Found> found;
     scanner.forEachToken([&](std::string_view token, std::int64_t line) {

@@ -315,7 +315,8 @@ TEST(EntryLinesInBuffers, AreTheSameWhateverTheBufferSize) {
     }
 }
 
-zel::crossref::EntryLines linesOf(std::vector<std::pair<std::string, std::uint64_t>> occurrences) {
+zel::crossref::EntryLines linesOf(
+    const std::vector<std::pair<std::string, std::uint64_t>>& occurrences) {
     zel::crossref::OccurrenceBucket bucket;
     for (const auto& [token, line] : occurrences) {
         bucket.add(token, line);
