@@ -17,31 +17,6 @@
 namespace zel::crossref {
 namespace {
 
-// The line ends in a part of the file's bytes, and how many of them are a
-// single byte (LF or CR alone) where the scanned text has two.
-struct LineEnds {
-    std::uint64_t count = 0;
-    std::uint64_t single = 0;
-};
-
-LineEnds lineEndsIn(std::string_view bytes) {
-    const auto crs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-    const auto lfs = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (crs == 0 || lfs == 0) {
-        return {crs + lfs, crs + lfs};
-    }
-    LineEnds ends;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const bool lineFeedAfterCr = bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r';
-        if ((bytes[i] == '\n' || bytes[i] == '\r') && !lineFeedAfterCr) {
-            ++ends.count;
-            const bool crLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
-            ends.single += crLf ? 0 : 1;
-        }
-    }
-    return ends;
-}
-
 // Whether `bytes` hold an odd number of double quotes. Eight bytes at a time:
 // of the bytes that equal a quote, just the top bit is kept, and the parity
 // of the number of such bits is all that counts.
@@ -150,6 +125,58 @@ TokenScanner::BlockMasks TokenScanner::classifyBlock(const char* block) {
     }
 #endif
     return masks;
+}
+
+TokenScanner::BlockEdges TokenScanner::edgesOf(const char* block, BlockCarry& carry) {
+    const BlockMasks masks = classifyBlock(block);
+    // From an opening quote up to its closing one.
+    std::uint64_t withinString = masks.quote;
+    for (unsigned shift = 1; shift < 64; shift *= 2) {
+        withinString ^= withinString << shift;
+    }
+    withinString ^= carry.inString;
+    BlockEdges edges;
+    edges.opening = masks.quote & withinString;
+    edges.word = masks.word & ~withinString;
+    const std::uint64_t closing = masks.quote & ~withinString;
+    const std::uint64_t number = masks.number & ~withinString;
+    const CharClass after = classOf(block[64]);
+    const std::uint64_t wordAfter = after == CharClass::Word ? 1 : 0;
+    const std::uint64_t numberAfter = after == CharClass::Number ? 1 : 0;
+    const std::uint64_t lineFeedAfter =
+        (masks.lineFeed >> 1) | (std::uint64_t{block[64] == '\n'} << 63);
+    edges.lineEnds = masks.lineFeed | (masks.carriageReturn & ~lineFeedAfter);
+    edges.singleByteLineEnds =
+        (masks.lineFeed & ~((masks.carriageReturn << 1) | carry.carriageReturn)) |
+        (masks.carriageReturn & ~lineFeedAfter);
+    const std::uint64_t runStarts = (edges.word & ~((edges.word << 1) | carry.word)) |
+                                    (number & ~((number << 1) | carry.number)) | edges.opening;
+    edges.runEnds = (edges.word & ~((edges.word >> 1) | (wordAfter << 63))) |
+                    (number & ~((number >> 1) | (numberAfter << 63))) | closing;
+    edges.events = runStarts | edges.runEnds | edges.lineEnds;
+    carry.word = edges.word >> 63;
+    carry.number = number >> 63;
+    carry.carriageReturn = masks.carriageReturn >> 63;
+    carry.inString = (withinString >> 63) != 0 ? ~std::uint64_t{0} : 0;
+    return edges;
+}
+
+TokenScanner::LineEnds TokenScanner::lineEndsIn(std::string_view bytes) {
+    const auto crs = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    const auto lfs = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (crs == 0 || lfs == 0) {
+        return {crs + lfs, crs + lfs};
+    }
+    LineEnds ends;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool lineFeedAfterCr = bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r';
+        if ((bytes[i] == '\n' || bytes[i] == '\r') && !lineFeedAfterCr) {
+            ++ends.count;
+            const bool crLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            ends.single += crLf ? 0 : 1;
+        }
+    }
+    return ends;
 }
 
 void TokenScanner::startScan() {
@@ -270,20 +297,15 @@ void TokenScanner::readString() {
         closing = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
         ends = lineEndsIn(bytes.substr(m_next, closing - m_next));
     }
-    LINENUM += static_cast<std::int64_t>(ends.count);
-    CHARPOS += static_cast<std::int64_t>(closing - m_next + ends.single);
-    m_next = closing;
+    moveTo(closing, ends);
     NEXTCHAR();  // the closing quote
     NEXTCHAR();
     TOKEN = stringToken(opening, closing, ends.single == 0);
 }
 
 void TokenScanner::readToEnd() {
-    const std::string_view rest = SOURCETEXT.fileBytes().substr(m_next);
-    const LineEnds ends = lineEndsIn(rest);
-    LINENUM += static_cast<std::int64_t>(ends.count);
-    CHARPOS += static_cast<std::int64_t>(rest.size() + ends.single);
-    m_next += rest.size();
+    const std::string_view bytes = SOURCETEXT.fileBytes();
+    moveTo(bytes.size(), lineEndsIn(bytes.substr(m_next)));
     while (!ATEND) {
         NEXTCHAR();
     }

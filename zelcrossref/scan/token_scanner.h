@@ -130,15 +130,28 @@ private:
     // string over lines ended at a line end, with the state up to date.
     template <class GoOn>
     bool readOnInFileBytes(GoOn& goOn);
+
+    // Line ends in the file's bytes, and how many of them are a single byte
+    // (LF or CR alone), which take two in the scanned text.
+    struct LineEnds {
+        std::int64_t count = 0;
+        std::int64_t single = 0;
+    };
+    static LineEnds lineEndsIn(std::string_view bytes);
     // Moves the next byte to read to `next` (one before m_next at the least),
-    // over `lineEnds` line ends, `singleByteLineEnds` of them a single byte:
-    // the state is then as if the bytes between had been read one by one.
-    void moveTo(std::size_t next, std::int64_t lineEnds, std::int64_t singleByteLineEnds) {
-        CHARPOS += static_cast<std::int64_t>(next) - static_cast<std::int64_t>(m_next) +
-                   singleByteLineEnds;
-        LINENUM += lineEnds;
+    // over the line ends `passed`: the state is then as if the bytes between
+    // had been read one by one.
+    void moveTo(std::size_t next, const LineEnds& passed) {
+        CHARPOS +=
+            static_cast<std::int64_t>(next) - static_cast<std::int64_t>(m_next) + passed.single;
+        LINENUM += passed.count;
         m_next = next;
     }
+    // Hands `token`, which ends before `end`, to goOn(token, line), `passed`
+    // line ends after m_next. When goOn says to stop, the token is delivered
+    // as GETTOKEN would (TOKEN, the byte at `end` read), and the result is true.
+    template <class GoOn>
+    bool stopsAfter(GoOn& goOn, std::string_view token, std::size_t end, const LineEnds& passed);
 
     // Bit i of each mask stands for byte i of a block of 64 bytes.
     struct BlockMasks {
@@ -149,6 +162,36 @@ private:
         std::uint64_t carriageReturn = 0;
     };
     static BlockMasks classifyBlock(const char* block);
+    // What a block's bits carry into the next block's: of its last byte, and
+    // whether a string is open at its end.
+    struct BlockCarry {
+        std::uint64_t word = 0;
+        std::uint64_t number = 0;
+        std::uint64_t carriageReturn = 0;
+        std::uint64_t inString = 0;  // all ones while a string is open
+    };
+    // Where in a block tokens and line ends begin and end; bit i stands for
+    // byte i, as in BlockMasks.
+    struct BlockEdges {
+        std::uint64_t opening = 0;   // quotes that open a string
+        std::uint64_t word = 0;      // bytes of words, outside strings
+        std::uint64_t runEnds = 0;   // last bytes of words, numbers and strings
+        std::uint64_t lineEnds = 0;  // where line ends are over
+        std::uint64_t singleByteLineEnds = 0;
+        std::uint64_t events = 0;  // the first bytes of tokens, runEnds and lineEnds
+    };
+    // The edges in the 64 bytes from `block`, which the byte after them tells
+    // too. `carry` is of the block before, and becomes of this one.
+    static BlockEdges edgesOf(const char* block, BlockCarry& carry);
+    // Where readOnInBlocks is among the tokens and the lines.
+    struct BlockScan {
+        enum class Run : std::uint8_t { None, Word, Number, String };
+        Run run = Run::None;  // the token under way
+        std::size_t runStart = 0;
+        // From the scan's start up to the current block, and up to the run's start.
+        LineEnds lineEnds;
+        LineEnds lineEndsBeforeRun;
+    };
     // forEachToken's usual path, 64 bytes at a time from CURRENTCHAR (a byte
     // of the file that is no line end), each token to onToken(token, line).
     // Stops with more than a block left; then the state is as if GETTOKEN had
@@ -156,6 +199,10 @@ private:
     // its start.
     template <class OnToken>
     void readOnInBlocks(OnToken& onToken);
+    // readOnInBlocks over the edges of the block at `block` in `bytes`.
+    template <class OnToken>
+    void readEdges(std::string_view bytes, std::size_t block, const BlockEdges& edges,
+                   BlockScan& scan, OnToken& onToken);
     void readString();
     void readToEnd();
     std::string_view stringToken(std::size_t openingQuote, std::size_t closingQuote, bool crLfOnly);
