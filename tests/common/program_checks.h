@@ -12,22 +12,9 @@
 #include <vector>
 
 #include "console_sandbox.h"
+#include "sanitizer_build.h"
 
 namespace zeltest {
-
-// Built with AddressSanitizer, whose shadow memory needs more address space
-// than a memory limit for a test leaves.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool addressSanitizerBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool addressSanitizerBuild = true;
-#else
-inline constexpr bool addressSanitizerBuild = false;
-#endif
-#else
-inline constexpr bool addressSanitizerBuild = false;
-#endif
 
 // A failure: a status other than 0, one line on standard error naming
 // `file`, nothing printed.

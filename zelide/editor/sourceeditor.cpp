@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <new>
 #include <numeric>
 
 #include "editor/consumedbytes.h"
@@ -138,9 +139,7 @@ void SourceEditor::useDocumentWithoutStyles() {
 }
 
 void SourceEditor::configureText() {
-    // Whatever the file's encoding, the text is held as Unicode: typed and
-    // pasted characters are never narrowed to a code page.
-    sendToEngine(*this, SCI_SETCODEPAGE, SC_CP_UTF8);
+    configureDocument();
     m_textFont = QFont(QString::fromLatin1(kFontFamily));
     m_textFont.setStyleHint(QFont::TypeWriter);
     m_textFont.setFixedPitch(true);
@@ -148,12 +147,19 @@ void SourceEditor::configureText() {
     m_textFont.setPointSizeF(kDefaultPointSize);
     applyTextFont();
     setColor(Qt::black);
-    setTabWidth(kTabWidth);
-    setIndentationsUseTabs(false);
     setWhitespaceVisibility(WsInvisible);
     setEdgeMode(EdgeLine);
     setEdgeColumn(kRightMarginColumn);
     setEdgeColor(kRightMarginColour);
+}
+
+// What each document keeps of its own: it is set again for every document
+// loaded. Whatever the file's encoding, the text is held as Unicode: typed
+// and pasted characters are never narrowed to a code page.
+void SourceEditor::configureDocument() {
+    sendToEngine(*this, SCI_SETCODEPAGE, SC_CP_UTF8);
+    setTabWidth(kTabWidth);
+    setIndentationsUseTabs(false);
 }
 
 void SourceEditor::configureBehaviour() {
@@ -191,40 +197,84 @@ void SourceEditor::applyTextFont() {
     m_gutter.followTextSize(m_textFont.pointSizeF());
 }
 
-bool SourceEditor::loadDocument(const DecodedDocument& document) {
+SourceEditor::LoadEnd SourceEditor::loadDocument(const DecodedDocument& document) {
     return loadText(document.format, document.editorBytes, [](qsizetype) {});
 }
 
-bool SourceEditor::loadDocument(DecodedDocument&& document) {
+SourceEditor::LoadEnd SourceEditor::loadDocument(DecodedDocument&& document) {
     if (!canHold(document.editorBytes.size())) {
-        return false;
+        return LoadEnd::BeyondTheLimit;
     }
     QByteArray text = std::move(document.editorBytes);
     ConsumedBytes consumed(text);
     return loadText(document.format, text, [&consumed](qsizetype end) { consumed.readUpTo(end); });
 }
 
-// `taken` hears how much of the text the engine holds, piece by piece.
-bool SourceEditor::loadText(const DocumentFormat& format, QByteArrayView text,
-                            const std::function<void(qsizetype)>& taken) {
+// The text goes into a document of its own, which takes the old one's place
+// only once all of it is there: running out of memory on the way leaves the
+// old text as it was. `taken` hears how much of the text the engine holds,
+// piece by piece.
+SourceEditor::LoadEnd SourceEditor::loadText(const DocumentFormat& format, QByteArrayView text,
+                                             const std::function<void(qsizetype)>& taken) {
     if (!canHold(text.size())) {
-        return false;
+        return LoadEnd::BeyondTheLimit;
     }
-    m_loading = true;
-    sendToEngine(*this, SCI_SETUNDOCOLLECTION, 0);
-    sendToEngine(*this, SCI_CLEARALL);
-    m_changeMarks.clear();  // before the text comes: new lines copy the first line's state
-    setDocumentFormat(format);
-    // Room for edits up front: growing a large text later copies all of it
-    // while the old copy still exists. The engine's room costs memory only
-    // as text fills it (third_party/qscintilla, patch 0009).
     const qsizetype size = text.size();
-    sendToEngine(*this, SCI_ALLOCATE, std::min(size + size / 16, kTextLimit));
+    ILoader* const loader = documentLoader(size);
+    if (loader == nullptr) {
+        return LoadEnd::OutOfMemory;
+    }
     for (qsizetype at = 0; at < size; at += kLoadPiece) {
         const QByteArrayView piece = text.sliced(at, std::min(kLoadPiece, size - at));
-        sendTextToEngine(*this, SCI_APPENDTEXT, piece.size(), piece.data());
+        if (loader->AddData(piece.data(), piece.size()) != SC_STATUS_OK) {
+            loader->Release();
+            return LoadEnd::OutOfMemory;
+        }
         taken(at + piece.size());
     }
+    useLoadedDocument(*loader, format);
+    return LoadEnd::Loaded;
+}
+
+// A document without styles, with room for edits up front: growing a large
+// text later copies all of it while the old copy still exists. The engine's
+// room costs memory only as text fills it (third_party/qscintilla, patch
+// 0009). Nothing when the memory cannot hold the room.
+ILoader* SourceEditor::documentLoader(qsizetype size) {
+    ILoader* loader = nullptr;
+    try {
+        loader = reinterpret_cast<ILoader*>(sendToEngine(*this, SCI_CREATELOADER,
+                                                         std::min(size + size / 16, kTextLimit),
+                                                         SC_DOCUMENTOPTION_STYLES_NONE));
+    } catch (const std::bad_alloc&) {
+        loader = nullptr;
+    }
+    // Making a loader starts the view's count of lines afresh, as for a new
+    // document; until the loaded one takes its place, the old one is shown.
+    attachDocumentAgain();
+    return loader;
+}
+
+void SourceEditor::attachDocumentAgain() {
+    const EnginePosition firstLine = sendToEngine(*this, SCI_GETFIRSTVISIBLELINE);
+    const EnginePosition anchor = sendToEngine(*this, SCI_GETANCHOR);
+    const EnginePosition caret = sendToEngine(*this, SCI_GETCURRENTPOS);
+    const EnginePosition document = sendToEngine(*this, SCI_GETDOCPOINTER);
+    sendToEngine(*this, SCI_ADDREFDOCUMENT, 0, document);  // setting it drops the editor's hold
+    sendToEngine(*this, SCI_SETDOCPOINTER, 0, document);
+    sendToEngine(*this, SCI_RELEASEDOCUMENT, 0, document);
+    sendToEngine(*this, SCI_SETSEL, anchor, caret);
+    sendToEngine(*this, SCI_SETFIRSTVISIBLELINE, firstLine);
+}
+
+void SourceEditor::useLoadedDocument(ILoader& loader, const DocumentFormat& format) {
+    m_loading = true;
+    const auto document = reinterpret_cast<EnginePosition>(loader.ConvertToDocument());
+    sendToEngine(*this, SCI_SETDOCPOINTER, 0, document);
+    sendToEngine(*this, SCI_RELEASEDOCUMENT, 0, document);  // the editor holds it now
+    configureDocument();
+    setDocumentFormat(format);
+    m_changeMarks.clear();
     sendToEngine(*this, SCI_SETUNDOCOLLECTION, 1);
     sendToEngine(*this, SCI_EMPTYUNDOBUFFER);
     sendToEngine(*this, SCI_SETSAVEPOINT);
@@ -237,7 +287,6 @@ bool SourceEditor::loadText(const DocumentFormat& format, QByteArrayView text,
     m_wordHighlight.switchOff();
     m_textChanged = true;
     completeChange();
-    return true;
 }
 
 QByteArray SourceEditor::editorBytes() const {

@@ -4,6 +4,7 @@
 // The source editor: a QsciScintilla with the program's fixed settings, the
 // five-part gutter, change marks, the key table and byte-exact document I/O.
 
+#include <ILoader.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QList>
@@ -47,13 +48,14 @@ public:
     // The engine takes a document's text in pieces of this size.
     static constexpr qsizetype kLoadPiece = qsizetype{1} << 20;
 
+    enum class LoadEnd { Loaded, BeyondTheLimit, OutOfMemory };
     // Replaces the whole text with a document; undo history and change marks
-    // are emptied and the document is not modified. False, with nothing
-    // changed, for a text beyond the limit.
-    bool loadDocument(const DecodedDocument& document);
+    // are emptied and the document is not modified. A text beyond the limit,
+    // or one the memory cannot hold, changes nothing.
+    LoadEnd loadDocument(const DecodedDocument& document);
     // The same, taking the document's text, whose memory goes back to the
     // system piece by piece as the engine takes it in (see ConsumedBytes).
-    bool loadDocument(DecodedDocument&& document);
+    LoadEnd loadDocument(DecodedDocument&& document);
     // The text in UTF-8 (NUL bytes included), without the BOM.
     QByteArray editorBytes() const;
     // The same without a copy; valid until the text changes.
@@ -134,8 +136,12 @@ protected:
 
 private:
     void useDocumentWithoutStyles();
-    bool loadText(const DocumentFormat& format, QByteArrayView text,
-                  const std::function<void(qsizetype)>& taken);
+    LoadEnd loadText(const DocumentFormat& format, QByteArrayView text,
+                     const std::function<void(qsizetype)>& taken);
+    ILoader* documentLoader(qsizetype size);
+    void useLoadedDocument(ILoader& loader, const DocumentFormat& format);
+    void attachDocumentAgain();
+    void configureDocument();
     void followCaretAndView();
     void configureText();
     void configureBehaviour();

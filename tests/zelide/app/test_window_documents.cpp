@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "addressspacelimit.h"
 #include "core/documentfile.h"
 #include "core/regularfile.h"
 #include "document_cases.h"
@@ -847,6 +848,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BeyondLimitCase{"Latin1BeyondOnceDecoded", "caf\xE9 \xE9t\xE9",
                                       "The editor holds at most 10 bytes of text."}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Running out of memory ends neither the window nor the text it has.
+TEST_F(WindowTest, AFileTheMemoryCannotHoldIsRefusedWithAMessageAndChangesNothing) {
+    if (!AddressSpaceLimit::available) {
+        GTEST_SKIP() << "no limit on the address space here";
+    }
+    start();
+    const QString current = docPath(QStringLiteral("demo.zel"));
+    writeFile(current, savedText);
+    openDocument(current);
+    m_window->editWin()->setDocumentModified(false);
+    const QString large = docPath(QStringLiteral("large.zel"));
+    writeFile(large, QByteArray(128 << 20, 'a'));
+    m_dialogs.fileAnswers = {large};
+    {
+        const AddressSpaceLimit limit(std::size_t{32} << 20);
+        menuItem("openMenuItem")->trigger();
+    }
+    EXPECT_EQ(m_dialogs.shown.back().text,
+              QStringLiteral("Cannot read \"%1\":\r\nNot enough memory to read it").arg(large));
+    EXPECT_EQ(editorText(), savedText);
+    EXPECT_EQ(m_window->state().fileNameWithPath, current);
+}
 
 TEST_F(WindowTest, APasteBeyondTheLimitIsRefusedWithAMessage) {
     start();

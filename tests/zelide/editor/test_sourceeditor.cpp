@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 
+#include "addressspacelimit.h"
 #include "core/documentfile.h"
 #include "core/regularfile.h"
 #include "document_cases.h"
@@ -322,7 +323,7 @@ TEST_F(SourceEditorTest, ALargeTextIsTakenInPiecesAsAWhole) {
         QByteArray given = text;
         given.detach();
         DecodedDocument document{owned ? std::move(given) : text, newDocumentFormat()};
-        EXPECT_TRUE(m_editor.loadDocument(std::move(document)));
+        EXPECT_EQ(m_editor.loadDocument(std::move(document)), SourceEditor::LoadEnd::Loaded);
         EXPECT_TRUE(m_editor.editorText() == text);
         EXPECT_EQ(m_editor.lines(), 3);
         EXPECT_EQ(send(Sci::SCI_POSITIONFROMLINE, 1), kPiece + 1);
@@ -425,13 +426,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "xyz2345678", false},
         LimitCase{"LoadingPastIt",
                   [](SourceEditor& e) {
-                      EXPECT_FALSE(e.loadDocument(decodeDocumentBytes("abcdefghijk")));
+                      EXPECT_EQ(e.loadDocument(decodeDocumentBytes("abcdefghijk")),
+                                SourceEditor::LoadEnd::BeyondTheLimit);
                   },
                   "12345678", false},
-        LimitCase{
-            "LoadingUpToIt",
-            [](SourceEditor& e) { EXPECT_TRUE(e.loadDocument(decodeDocumentBytes("abcdefghij"))); },
-            "abcdefghij", false}),
+        LimitCase{"LoadingUpToIt",
+                  [](SourceEditor& e) {
+                      EXPECT_EQ(e.loadDocument(decodeDocumentBytes("abcdefghij")),
+                                SourceEditor::LoadEnd::Loaded);
+                  },
+                  "abcdefghij", false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SourceEditorTest, AnInsertionRefusedAtTheLimitLeavesTheTextUnchangedAndUnmarked) {
@@ -445,6 +449,52 @@ TEST_F(SourceEditorTest, AnInsertionRefusedAtTheLimitLeavesTheTextUnchangedAndUn
         EXPECT_FALSE(m_editor.isDocumentModified());
     }
 }
+
+struct OutOfMemoryCase {
+    const char* name;
+    QByteArray text;
+    std::size_t room;  // beyond what the test uses
+};
+
+void PrintTo(const OutOfMemoryCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class LoadOutOfMemory : public SourceEditorTest,
+                        public ::testing::WithParamInterface<OutOfMemoryCase> {};
+
+// The loaded text goes into a document of its own: where memory runs out on
+// the way, the editor shows and edits the text it had, as it had it.
+TEST_P(LoadOutOfMemory, LeavesTheTextAsItWas) {
+    if (!AddressSpaceLimit::available) {
+        GTEST_SKIP() << "no limit on the address space here";
+    }
+    const OutOfMemoryCase& c = GetParam();
+    load("print 1\r\nprint 2\r\n");
+    placeCaret(9);
+    const DecodedDocument large{c.text, newDocumentFormat()};
+    SourceEditor::LoadEnd end = SourceEditor::LoadEnd::Loaded;
+    {
+        const AddressSpaceLimit limit(c.room);
+        end = m_editor.loadDocument(large);
+    }
+    EXPECT_EQ(end, SourceEditor::LoadEnd::OutOfMemory);
+    EXPECT_EQ(m_editor.editorBytes(), QByteArray("print 1\r\nprint 2\r\n"));
+    EXPECT_EQ(send(Sci::SCI_GETLINECOUNT), 3);
+    EXPECT_EQ(send(Sci::SCI_GETCURRENTPOS), 9);
+    typeText(QStringLiteral("x"));
+    EXPECT_EQ(m_editor.editorBytes(), QByteArray("print 1\r\nxprint 2\r\n"));
+}
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+INSTANTIATE_TEST_SUITE_P(Texts, LoadOutOfMemory,
+                         ::testing::Values(
+                             // No room for the text itself.
+                             OutOfMemoryCase{"TheText", QByteArray(256 * MiB, 'a'), 64 * MiB},
+                             // Room for the text, but not for the index of its lines.
+                             OutOfMemoryCase{"ItsLines", QByteArray(64 * MiB, '\n'), 160 * MiB}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SourceEditorTest, TheTextLimitIsWhatTheEngineAddresses) {
     EXPECT_EQ(m_editor.textLimit(), qsizetype{std::numeric_limits<int>::max()});

@@ -16,6 +16,9 @@
 
 namespace {
 
+const QString notEnoughMemory =
+    QStringLiteral("Not enough memory to hold it; the text in the editor is as it was");
+
 const QString STARTERPROGRAM = QStringLiteral("print \"hello World\"\r\n");
 
 // msg with name in place of its "%s".
@@ -156,15 +159,18 @@ std::optional<QString> TTMainForm::chooseDocumentFile(
     return chosen;
 }
 
-// What Open does once a file is chosen. A file that cannot be read changes
-// nothing, the message list included.
+// What Open does once a file is chosen. A file that cannot be read or held
+// changes nothing, the message list included.
 void TTMainForm::openFile(const QString& path) {
     DecodedDocument document;
     if (!readDocument(path, document)) {
         return;
     }
+    if (ui->editWin->loadDocument(std::move(document)) != SourceEditor::LoadEnd::Loaded) {
+        m_steps.showFailure(QStringLiteral("Cannot open"), path, notEnoughMemory);
+        return;
+    }
     ui->errorListBox->clear();
-    ui->editWin->loadDocument(std::move(document));
     SetFileName(path);
     ui->editWin->setFocus();
     ui->editWin->setDocumentModified(true);
