@@ -236,6 +236,122 @@ double undoBack(SourceEditor& editor, size_t fileHash) {
     return seconds;
 }
 
+// What the read and decode that every figure is held against gives.
+struct Baseline {
+    double seconds = 1e9;
+    qsizetype fileSize = 0;
+    size_t fileHash = 0;
+};
+
+Baseline measureBaseline(const QString& path) {
+    Baseline baseline;
+    for (int round = 0; round < kBaselineRounds; ++round) {
+        DecodedDocument document;
+        baseline.seconds =
+            std::min(baseline.seconds, secondsOf([&] { document = readAndDecode(path); }));
+        baseline.fileSize = document.editorBytes.size();
+        baseline.fileHash = qHash(document.editorBytes);
+    }
+    return baseline;
+}
+
+// The replace dialog's Replace All, and its undo, with case and ignoring it.
+void measureReplaceAll(SourceEditor& editor, const Baseline& baseline, const QByteArray& word,
+                       const QByteArray& replacement) {
+    QString replaced;
+    const double replace = secondsOf([&] {
+        replaced =
+            replaceAll(editor, QString::fromUtf8(word), QString::fromUtf8(replacement), true);
+    });
+    const double undo = undoBack(editor, baseline.fileHash);
+    QString replacedAnyCase;
+    const double replaceAnyCase = secondsOf([&] {
+        replacedAnyCase = replaceAll(editor, QString::fromUtf8(word).toUpper(),
+                                     QString::fromUtf8(replacement), false);
+    });
+    undoBack(editor, baseline.fileHash);
+    std::printf("\"%s\" -> \"%s\": %s\n", word.constData(), replacement.constData(),
+                qPrintable(replaced));
+    std::printf("ignoring case, \"%s\": %s\n", qPrintable(QString::fromUtf8(word).toUpper()),
+                qPrintable(replacedAnyCase));
+    report("Replace All", replace, baseline.seconds, "<= 40");
+    report("undo the Replace All", undo, baseline.seconds, "<= 20");
+    report("Replace All ignoring case", replaceAnyCase, baseline.seconds, "<= 50");
+}
+
+// One press of Find Next from the top that finds the last line with the word.
+void measureFind(SourceEditor& editor, const Baseline& baseline, const QByteArray& word) {
+    const QString nearTheEnd = lineNearTheEnd(editor.editorText(), word);
+    qsizetype found = 0;
+    const double find = secondsOf([&] { found = findPress(editor, nearTheEnd, true); });
+    qsizetype foundAnyCase = 0;
+    const double findAnyCase =
+        secondsOf([&] { foundAnyCase = findPress(editor, nearTheEnd.toUpper(), false); });
+    const qsizetype characters = utf16OffsetOf(editor.editorText(), editor.editorText().size());
+    if (found == 0 || found != foundAnyCase) {
+        std::fprintf(stderr, "the find presses did not find the line near the end\n");
+        std::exit(1);
+    }
+    std::printf("find presses found the line near the end, up to character %lld of %lld\n",
+                static_cast<long long>(found), static_cast<long long>(characters));
+    report("Find press", find, baseline.seconds, "<= 2");
+    report("Find press ignoring case", findAnyCase, baseline.seconds, "<= 10");
+}
+
+// As the window saves: a file that is not UTF-8 first shows it can hold the text.
+void measureSave(SourceEditor& editor, const Baseline& baseline) {
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("saved.zel"));
+    const double save = secondsOf([&] {
+        if (!encodingHolds(editor.documentFormat(), editor.editorText())) {
+            std::fprintf(stderr, "the file's encoding cannot hold the text\n");
+            std::exit(1);
+        }
+        const QString error =
+            writeDocumentFile(target, editor.editorText(), editor.documentFormat());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "cannot save: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+        editor.markSaved();
+    });
+    report("save", save, baseline.seconds, "<= 5");
+    std::printf("%-30s %s\n", "  saved into", qPrintable(folder.path()));
+}
+
+// The whole program: open, replace, find, highlight, save and type, each
+// against reading and decoding the file.
+int runWholeFile(const QString& path, const QByteArray& word, const QByteArray& replacement) {
+    const Baseline baseline = measureBaseline(path);
+    SourceEditor editor;
+    editor.resize(1000, 800);
+    editor.show();
+    QCoreApplication::processEvents();
+    const double open = secondsOf([&] {
+        editor.loadDocument(readAndDecode(path));
+        editor.viewport()->repaint();
+    });
+    std::printf("input: %s, %.1f MB, %ld lines\n", qPrintable(path),
+                static_cast<double>(baseline.fileSize) / 1e6, send(editor, Sci::SCI_GETLINECOUNT));
+    std::printf("%-30s %8.3f s\n", "read+decode (baseline)", baseline.seconds);
+    report("open (load, first paint)", open, baseline.seconds, "<= 10");
+    measureReplaceAll(editor, baseline, word, replacement);
+    measureFind(editor, baseline, word);
+    report("Alt+M highlight the word", highlightWord(editor, word), baseline.seconds, "-");
+    measureSave(editor, baseline);
+    send(editor, Sci::SCI_DOCUMENTEND);
+    editor.setFocus();
+    const double typing = secondsOf([&] { typeKeys(editor); });
+    std::printf("%-30s %8.3f ms per key (goal < 1), %d keys\n", "typing at the end",
+                typing * 1000 / kTypedKeys, kTypedKeys);
+    const double peak = peakMemoryBytes();
+    if (peak > 0) {
+        std::printf("%-30s %8.2f x file size (goal < 4)\n", "peak memory",
+                    peak / static_cast<double>(baseline.fileSize));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,100 +369,7 @@ int main(int argc, char** argv) {
                      "       zelide_editor_bench --long-line FILE [KEYS]\n");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    const QByteArray word = argc == 4 ? QByteArray(argv[2]) : QByteArray("value");
-    const QByteArray replacement = argc == 4 ? QByteArray(argv[3]) : QByteArray("amount");
-
-    double baseline = 1e9;
-    qsizetype fileSize = 0;
-    size_t fileHash = 0;
-    for (int round = 0; round < kBaselineRounds; ++round) {
-        DecodedDocument document;
-        baseline = std::min(baseline, secondsOf([&] { document = readAndDecode(path); }));
-        fileSize = document.editorBytes.size();
-        fileHash = qHash(document.editorBytes);
-    }
-
-    SourceEditor editor;
-    editor.resize(1000, 800);
-    editor.show();
-    QCoreApplication::processEvents();
-    const double open = secondsOf([&] {
-        editor.loadDocument(readAndDecode(path));
-        editor.viewport()->repaint();
-    });
-    const long lines = send(editor, Sci::SCI_GETLINECOUNT);
-
-    QString replaced;
-    const double replace = secondsOf([&] {
-        replaced =
-            replaceAll(editor, QString::fromUtf8(word), QString::fromUtf8(replacement), true);
-    });
-    const double undo = undoBack(editor, fileHash);
-    QString replacedAnyCase;
-    const double replaceAnyCase = secondsOf([&] {
-        replacedAnyCase = replaceAll(editor, QString::fromUtf8(word).toUpper(),
-                                     QString::fromUtf8(replacement), false);
-    });
-    undoBack(editor, fileHash);
-
-    const QString nearTheEnd = lineNearTheEnd(editor.editorText(), word);
-    qsizetype found = 0;
-    const double find = secondsOf([&] { found = findPress(editor, nearTheEnd, true); });
-    qsizetype foundAnyCase = 0;
-    const double findAnyCase =
-        secondsOf([&] { foundAnyCase = findPress(editor, nearTheEnd.toUpper(), false); });
-    const qsizetype characters = utf16OffsetOf(editor.editorText(), editor.editorText().size());
-    if (found == 0 || found != foundAnyCase) {
-        std::fprintf(stderr, "the find presses did not find the line near the end\n");
-        return 1;
-    }
-
-    const double highlight = highlightWord(editor, word);
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("saved.zel"));
-    const double save = secondsOf([&] {
-        // As the window saves: a file that is not UTF-8 first shows it can hold the text.
-        if (!encodingHolds(editor.documentFormat(), editor.editorText())) {
-            std::fprintf(stderr, "the file's encoding cannot hold the text\n");
-            std::exit(1);
-        }
-        const QString error =
-            writeDocumentFile(target, editor.editorText(), editor.documentFormat());
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "cannot save: %s\n", qPrintable(error));
-            std::exit(1);
-        }
-        editor.markSaved();
-    });
-
-    send(editor, Sci::SCI_DOCUMENTEND);
-    editor.setFocus();
-    const double typing = secondsOf([&] { typeKeys(editor); });
-
-    std::printf("input: %s, %.1f MB, %ld lines; \"%s\" -> \"%s\": %s\n", qPrintable(path),
-                static_cast<double>(fileSize) / 1e6, lines, word.constData(),
-                replacement.constData(), qPrintable(replaced));
-    std::printf("ignoring case, \"%s\": %s\n", qPrintable(QString::fromUtf8(word).toUpper()),
-                qPrintable(replacedAnyCase));
-    std::printf("find presses found the line near the end, up to character %lld of %lld\n",
-                static_cast<long long>(found), static_cast<long long>(characters));
-    std::printf("%-30s %8.3f s\n", "read+decode (baseline)", baseline);
-    report("open (load, first paint)", open, baseline, "<= 10");
-    report("Replace All", replace, baseline, "<= 40");
-    report("undo the Replace All", undo, baseline, "<= 20");
-    report("Replace All ignoring case", replaceAnyCase, baseline, "<= 50");
-    report("Find press", find, baseline, "<= 2");
-    report("Find press ignoring case", findAnyCase, baseline, "<= 10");
-    report("Alt+M highlight the word", highlight, baseline, "-");
-    report("save", save, baseline, "<= 5");
-    std::printf("%-30s %s\n", "  saved into", qPrintable(folder.path()));
-    std::printf("%-30s %8.3f ms per key (goal < 1), %d keys\n", "typing at the end",
-                typing * 1000 / kTypedKeys, kTypedKeys);
-    const double peak = peakMemoryBytes();
-    if (peak > 0) {
-        std::printf("%-30s %8.2f x file size (goal < 4)\n", "peak memory",
-                    peak / static_cast<double>(fileSize));
-    }
-    return 0;
+    return runWholeFile(QString::fromLocal8Bit(argv[1]),
+                        argc == 4 ? QByteArray(argv[2]) : QByteArray("value"),
+                        argc == 4 ? QByteArray(argv[3]) : QByteArray("amount"));
 }

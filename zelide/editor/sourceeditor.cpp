@@ -243,6 +243,8 @@ SourceEditor::LoadEnd SourceEditor::loadText(const DocumentFormat& format, QByte
 ILoader* SourceEditor::documentLoader(qsizetype size) {
     ILoader* loader = nullptr;
     try {
+        // The engine hands its loader over as an integer.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         loader = reinterpret_cast<ILoader*>(sendToEngine(*this, SCI_CREATELOADER,
                                                          std::min(size + size / 16, kTextLimit),
                                                          SC_DOCUMENTOPTION_STYLES_NONE));
@@ -342,7 +344,9 @@ EnginePosition SourceEditor::replaceRanges(const std::vector<ByteRange>& ranges,
     Replacements replacements(editorText(), ranges, replacement);
     const bool wasModified = sendToEngine(*this, SCI_GETMODIFY) != 0;
     performReplacements(replacements, ReplaceDirection::Do);
-    if (!joinLastStep || !m_replaceHistory.extendNewest(std::move(replacements))) {
+    if (joinLastStep && m_replaceHistory.canExtendNewest()) {
+        m_replaceHistory.extendNewest(std::move(replacements));
+    } else {
         m_replaceHistory.forgetUndone();  // adding the undo action ends the redo history
         const int token = m_replaceHistory.add(std::move(replacements));
         sendToEngine(*this, SCI_ADDUNDOACTION, token, 0);  // a step of its own, never merged
@@ -566,8 +570,9 @@ bool SourceEditor::event(QEvent* event) {
             keyEvent->accept();
             return true;
         }
-        // Not the engine's default claims: the window's shortcuts get the rest.
-        return QAbstractScrollArea::event(event);
+        // Not the engine's default claims, which would take every key it
+        // binds: the window's shortcuts get the rest.
+        return QAbstractScrollArea::event(event);  // NOLINT(bugprone-parent-virtual-call)
     }
     return QsciScintilla::event(event);
 }
@@ -583,8 +588,8 @@ bool SourceEditor::claimsKey(const QKeyEvent& event) const {
 }
 
 bool SourceEditor::focusNextPrevChild(bool next) {
-    // The engine keeps Tab for itself; here Tab belongs to the window.
-    return QWidget::focusNextPrevChild(next);
+    // The component keeps Tab for itself; here Tab belongs to the window.
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
@@ -728,7 +733,8 @@ void SourceEditor::paintEvent(QPaintEvent* event) {
     m_gutter.paintSeparatorLine(painter, viewport()->height());
 }
 
-void SourceEditor::runCommand(const KeyBinding& binding) {
+// One case for each command of the key table, and nothing else.
+void SourceEditor::runCommand(const KeyBinding& binding) {  // NOLINT(readability-function-size)
     switch (binding.command) {
         case EditorCommand::Engine:
             runMoveInSelectionMode(binding.argument);

@@ -87,13 +87,14 @@ int ReplaceHistory::add(Replacements replacements) {
     return m_lastToken;
 }
 
-bool ReplaceHistory::extendNewest(Replacements&& replacements) {
-    Entry* newest = m_openToken == 0 ? nullptr : find(m_openToken);
-    if (newest == nullptr) {
-        return false;
-    }
-    newest->parts.push_back(std::move(replacements));
-    return true;
+bool ReplaceHistory::canExtendNewest() const {
+    return m_openToken != 0 &&
+           std::any_of(m_entries.begin(), m_entries.end(),
+                       [this](const Entry& entry) { return entry.token == m_openToken; });
+}
+
+void ReplaceHistory::extendNewest(Replacements replacements) {
+    find(m_openToken)->parts.push_back(std::move(replacements));
 }
 
 void ReplaceHistory::closeNewest() {

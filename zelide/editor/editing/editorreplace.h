@@ -59,9 +59,11 @@ public:
 
     // A new step; the token for the engine's undo action.
     int add(Replacements replacements);
-    // Adds to the newest step, unless anything else changed the text since
-    // it was made; false then.
-    bool extendNewest(Replacements&& replacements);
+    // Whether the newest step is still open: nothing else changed the text
+    // since it was made.
+    bool canExtendNewest() const;
+    // Adds to the newest step, which must be open.
+    void extendNewest(Replacements replacements);
     // The text changed otherwise: the newest step is closed.
     void closeNewest();
     void noteUndoOrRedo(int token, ReplaceDirection direction);
