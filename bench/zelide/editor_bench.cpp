@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/documentfile.h"
-#include "core/regularfile.h"
-#include "core/utf8text.h"
+#include "core/files/documentfile.h"
+#include "core/files/regularfile.h"
+#include "core/search/utf8text.h"
 #include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "core/documentfile.h"
+#include "core/files/documentfile.h"
 
 struct DecodeCase {
     const char* name;

@@ -9,7 +9,7 @@
 #include <QShortcut>
 
 #include "app/dialogs/findreplacedialog.h"
-#include "core/windowplacement.h"
+#include "core/window/windowplacement.h"
 #include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"
 #include "platform/desktop.h"

@@ -12,11 +12,11 @@
 #include <optional>
 
 #include "app/commands/commandsteps.h"
-#include "core/batchfiles.h"
-#include "core/documentformat.h"
-#include "core/prettyprinterstatus.h"
-#include "core/savepolicy.h"
-#include "core/searchstate.h"
+#include "core/files/documentformat.h"
+#include "core/search/searchstate.h"
+#include "core/tools/batchfiles.h"
+#include "core/tools/prettyprinterstatus.h"
+#include "core/window/savepolicy.h"
 #include "platform/userdialogs.h"
 
 class Desktop;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/documentformat.h"
+#include "core/files/documentformat.h"
 #include "editor/display/caretblink.h"
 #include "editor/display/changemarks.h"
 #include "editor/display/editorbracematch.h"

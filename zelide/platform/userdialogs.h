@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/answer.h"
+#include "core/window/answer.h"
 
 enum class QuestionButtons { YesNo, YesNoCancel };
 

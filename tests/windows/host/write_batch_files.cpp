@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "batch_cases.h"
-#include "core/batchfiles.h"
-#include "core/pathnames.h"
+#include "core/files/pathnames.h"
+#include "core/tools/batchfiles.h"
 
 namespace {
 

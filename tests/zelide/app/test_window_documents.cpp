@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "addressspacelimit.h"
-#include "core/documentfile.h"
-#include "core/regularfile.h"
+#include "core/files/documentfile.h"
+#include "core/files/regularfile.h"
 #include "document_cases.h"
 #include "windowfixture.h"
 

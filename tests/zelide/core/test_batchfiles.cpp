@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "core/batchfiles.h"
+#include "core/tools/batchfiles.h"
 #include "qtprinting.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/documentfile.h"
-#include "core/regularfile.h"
+#include "core/files/documentfile.h"
+#include "core/files/regularfile.h"
 #include "document_cases.h"
 
 #ifndef _WIN32

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "core/prettyprinterstatus.h"
+#include "core/tools/prettyprinterstatus.h"
 #include "qtprinting.h"
 
 namespace {

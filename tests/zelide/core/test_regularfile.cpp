@@ -7,7 +7,7 @@
 #include <chrono>
 #include <future>
 
-#include "core/regularfile.h"
+#include "core/files/regularfile.h"
 #include "qtprinting.h"
 
 #ifndef _WIN32

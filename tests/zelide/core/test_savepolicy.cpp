@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/savepolicy.h"
+#include "core/window/savepolicy.h"
 #include "qtprinting.h"
 
 namespace {

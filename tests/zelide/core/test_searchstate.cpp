@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/searchstate.h"
+#include "core/search/searchstate.h"
 #include "qtprinting.h"
 
 namespace {

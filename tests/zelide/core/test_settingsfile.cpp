@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/settingsfile.h"
+#include "core/tools/settingsfile.h"
 #include "qtprinting.h"
 
 namespace {

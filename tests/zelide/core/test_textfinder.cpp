@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/textfinder.h"
+#include "core/search/textfinder.h"
 #include "qtprinting.h"
 
 // Found by GoogleTest beside ByteRange.

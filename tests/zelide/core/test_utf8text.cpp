@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/utf8text.h"
+#include "core/search/utf8text.h"
 #include "qtprinting.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <limits>
 
 #include "addressspacelimit.h"
-#include "core/documentfile.h"
-#include "core/regularfile.h"
+#include "core/files/documentfile.h"
+#include "core/files/regularfile.h"
 #include "document_cases.h"
 #include "editor/display/editorgutter.h"
 #include "editor/editoraccessible.h"

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/documentfile.h"
+#include "core/files/documentfile.h"
 #include "editor/display/editorgutter.h"
 #include "editor/editing/editorkeys.h"
 #include "editor/sourceeditor.h"

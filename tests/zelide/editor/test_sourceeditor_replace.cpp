@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/documentfile.h"
+#include "core/files/documentfile.h"
 #include "editor/editing/editorreplace.h"
 #include "editor/editing/editorsearchtext.h"
 #include "editor/sourceeditor.h"

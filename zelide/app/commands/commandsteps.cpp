@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commands/commandsteps.h"
 
-#include "core/replacedfile.h"
+#include "core/files/replacedfile.h"
 #include "platform/desktop.h"
 #include "platform/userdialogs.h"
 

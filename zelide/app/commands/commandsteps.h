@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "core/batchfiles.h"
+#include "core/tools/batchfiles.h"
 
 class Desktop;
 class UserDialogs;

@@ -7,10 +7,10 @@
 #include <QUrl>
 
 #include "app/mainwindow.h"
-#include "core/documentfile.h"
-#include "core/pathnames.h"
-#include "core/regularfile.h"
-#include "core/savepolicy.h"
+#include "core/files/documentfile.h"
+#include "core/files/pathnames.h"
+#include "core/files/regularfile.h"
+#include "core/window/savepolicy.h"
 #include "editor/sourceeditor.h"
 #include "ui_mainwindow.h"
 

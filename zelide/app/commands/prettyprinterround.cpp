@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <utility>
 
-#include "core/pathnames.h"
-#include "core/regularfile.h"
+#include "core/files/pathnames.h"
+#include "core/files/regularfile.h"
 #include "platform/desktop.h"
 #include "platform/userdialogs.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "app/commands/commandsteps.h"
-#include "core/batchfiles.h"
-#include "core/prettyprinterstatus.h"
+#include "core/tools/batchfiles.h"
+#include "core/tools/prettyprinterstatus.h"
 
 class ProgressSession;
 

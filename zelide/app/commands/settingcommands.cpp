@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "app/mainwindow.h"
-#include "core/pathnames.h"
-#include "core/regularfile.h"
-#include "core/settingsfile.h"
+#include "core/files/pathnames.h"
+#include "core/files/regularfile.h"
+#include "core/tools/settingsfile.h"
 #include "ui_mainwindow.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QListWidget>
 
 #include "app/mainwindow.h"
-#include "core/pathnames.h"
+#include "core/files/pathnames.h"
 #include "platform/desktop.h"
 #include "ui_mainwindow.h"
 

@@ -3,7 +3,7 @@
 
 #include <QScreen>
 
-#include "core/windowplacement.h"
+#include "core/window/windowplacement.h"
 
 #include "ui_findreplacedialog.h"
 

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "core/searchrequest.h"
+#include "core/search/searchrequest.h"
 
 namespace Ui {
 class FindReplaceDialog;

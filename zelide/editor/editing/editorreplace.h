@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/byterange.h"
+#include "core/search/byterange.h"
 #include "editor/editorengine.h"
 
 class QsciScintillaBase;

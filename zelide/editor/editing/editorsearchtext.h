@@ -4,7 +4,7 @@
 // The source editor as the text of the find and replace commands: the
 // engine's positions are already bytes of its UTF-8 text.
 
-#include "core/searchstate.h"
+#include "core/search/searchstate.h"
 
 class SourceEditor;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/pathnames.h"
+#include "core/files/pathnames.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/windowplacement.h"
+#include "core/window/windowplacement.h"
 
 #include <algorithm>
 

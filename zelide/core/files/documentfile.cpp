@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/documentfile.h"
+#include "core/files/documentfile.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
 
-#include "core/replacedfile.h"
+#include "core/files/replacedfile.h"
 
 namespace {
 

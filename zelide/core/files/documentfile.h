@@ -8,7 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "core/documentformat.h"
+#include "core/files/documentformat.h"
 
 // Splits a file's bytes into what the editor holds and how to write it back.
 // A file that is not valid UTF-8 is read as Latin-1. The first line end

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/regularfile.h"
+#include "core/files/regularfile.h"
 
 #include <QFile>
 #include <algorithm>

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/byterange.h"
-#include "core/searchrequest.h"
+#include "core/search/byterange.h"
+#include "core/search/searchrequest.h"
 
 inline const QString TEXTNOTFOUNDMSG = QStringLiteral("Text was not found!");
 // Follows the count of replacements.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/settingsfile.h"
+#include "core/tools/settingsfile.h"
 
 #include <QStringDecoder>
 
-#include "core/replacedfile.h"
+#include "core/files/replacedfile.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/prettyprinterstatus.h"
+#include "core/tools/prettyprinterstatus.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/byterange.h"
+#include "core/search/byterange.h"
 
 struct TextMatch {
     ByteRange bytes;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/savepolicy.h"
+#include "core/window/savepolicy.h"
 
-#include "core/pathnames.h"
+#include "core/files/pathnames.h"
 
 bool writeDocumentTo(const QString& path, SaveSteps& steps) {
     const bool asUtf8 = !steps.encodingHoldsTheText();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/utf8text.h"
+#include "core/search/utf8text.h"
 
 #include <array>
 #include <cstdint>

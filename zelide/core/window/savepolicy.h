@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/answer.h"
+#include "core/window/answer.h"
 
 inline const QString NEWFILENAME = QStringLiteral("Untitled");
 

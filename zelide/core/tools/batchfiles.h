@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/pathnames.h"
+#include "core/files/pathnames.h"
 
 inline constexpr char RUNBATCHFILE[] = "docomp.bat";
 inline constexpr char CONSOLEBATCHFILE[] = "dorun-repl.bat";

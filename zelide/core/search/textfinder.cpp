@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/textfinder.h"
+#include "core/search/textfinder.h"
 
 #include <QChar>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "core/utf8text.h"
+#include "core/search/utf8text.h"
 
 namespace {
 

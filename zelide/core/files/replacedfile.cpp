@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/replacedfile.h"
+#include "core/files/replacedfile.h"
 
 ReplacedFile::ReplacedFile(const QString& path) : m_file(path) {}
 

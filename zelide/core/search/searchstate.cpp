@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/searchstate.h"
+#include "core/search/searchstate.h"
 
-#include "core/textfinder.h"
+#include "core/search/textfinder.h"
 
-#include "core/utf8text.h"
+#include "core/search/utf8text.h"
 
 namespace {
 

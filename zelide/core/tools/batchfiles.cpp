@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/batchfiles.h"
+#include "core/tools/batchfiles.h"
 
 #ifdef Q_OS_WIN
 #include "windows_api.h"
