@@ -243,10 +243,11 @@ TEST(RealProgress, ReturnDoesNotCancelButEscapeDoes) {
         QTest::keyClick(&window, Qt::Key_Enter);
         QTest::keyClick(&window, Qt::Key_Space);
     });
-    // Long enough for the window to come up and take the keys on a loaded
-    // machine, under Wine too.
-    EXPECT_EQ(progress->wait(QStringLiteral("Waiting"), 2000), WaitEnd::Elapsed);
-    EXPECT_TRUE(cancelButtonSeen);
+    // The wait ends once the keys were pressed, however long the window took
+    // to come up; had one of them cancelled, the wait would end so instead.
+    EXPECT_EQ(progress->wait(
+                  QStringLiteral("Waiting"), 60000, [&] { return cancelButtonSeen; }, 10),
+              WaitEnd::Ready);
     answerWhenShown<QProgressDialog>(
         [](QProgressDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); });
     EXPECT_EQ(progress->wait(QStringLiteral("Settling"), 60000), WaitEnd::Cancelled);
