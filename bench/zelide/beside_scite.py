@@ -9,12 +9,16 @@ Each round starts zelide (build/bin/zelide, in a folder of its own) and then
 SciTE, under Xvfb with openbox (started here when there is no display), and
 gives each the same steps through xdotool: its start, up to its window at
 rest; Ctrl+O, the file's path typed into the Open dialog and Enter, up to the
-last work the load does; then N letters typed at the start of the text. A step
+last work the load does; then N letters typed at the start of the text, on
+one line that grows past the window's edge, so the view scrolls sideways; then
+about N keys typed at the end as a person writes a program there, lines of an
+assignment, each ended with Enter. A step
 ends when the program has used no processor time for half a second; its time
 runs to the last moment it did. Memory is read from /proc/PID/status: the
 peak is VmHWM over the load alone (reset just before Enter), the memory after
 the load VmRSS once it is at rest; typing is the processor time it took,
-divided by the keys; then the text is saved, and it must begin with them.
+divided by the keys; then the text is saved, and it must begin with the
+letters and end with the lines.
 Medians over the rounds; the ratios are zelide's figure
 over SciTE's.
 Needs: scite, xvfb, xdotool, openbox (Debian packages of those names).
@@ -37,7 +41,10 @@ FIGURES = (("start", "start", "s", "{:.2f}"),
            ("load", "load through the Open dialog", "s", "{:.2f}"),
            ("peak", "peak memory during the load", "MiB", "{:.0f}"),
            ("after", "memory after the load", "MiB", "{:.0f}"),
-           ("key", "processor time per key typed", "ms", "{:.2f}"))
+           ("key", "per key, letters on one line", "ms", "{:.2f}"),
+           ("line key", "per key, lines at the end", "ms", "{:.2f}"))
+# A line of a program, typed again and again at the end.
+PROGRAM_LINE = "count: 12"
 
 
 class Zelide(desktop.Window):
@@ -98,6 +105,30 @@ def check_typed(editor, program, keys):
         raise SystemExit(f"the keys did not reach the text: it begins with {start[:40]!r}")
 
 
+def processor_seconds_per_key_in_lines(editor, keys):
+    desktop.xdotool("key", "ctrl+End")
+    editor.wait_until_quiet()
+    lines = max(1, keys // (len(PROGRAM_LINE) + 1))
+    before = editor.processor_seconds()
+    for _ in range(lines):
+        desktop.xdotool("type", "--delay", "1", PROGRAM_LINE)
+        desktop.xdotool("key", "Return")
+    editor.wait_until_quiet()
+    return (editor.processor_seconds() - before) / (lines * (len(PROGRAM_LINE) + 1)), lines
+
+
+def check_typed_lines(editor, program, lines):
+    """Saves the text (not timed): it must end with the lines typed, whatever
+    line end each editor puts at Enter."""
+    desktop.xdotool("key", "ctrl+s")
+    editor.wait_until_quiet()
+    with open(program, "rb") as saved:
+        saved.seek(-4 * lines * len(PROGRAM_LINE), 2)
+        end = saved.read().replace(b"\r", b"").split(b"\n")
+    if end[-lines - 1:-1] != [PROGRAM_LINE.encode()] * lines:
+        raise SystemExit(f"the lines did not reach the text: it ends with {end[-3:]!r}")
+
+
 def one_round(editor, program, keys):
     try:
         figures = {"start": editor.opened, "load": open_through_dialog(editor, program)}
@@ -105,6 +136,9 @@ def one_round(editor, program, keys):
         figures["after"] = desktop.memory_bytes(editor.pid, "VmRSS") / MIB
         figures["key"] = processor_seconds_per_key(editor, keys) * 1000
         check_typed(editor, program, keys)
+        per_key, lines = processor_seconds_per_key_in_lines(editor, keys)
+        figures["line key"] = per_key * 1000
+        check_typed_lines(editor, program, lines)
         return figures
     finally:
         editor.close()

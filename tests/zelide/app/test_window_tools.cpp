@@ -296,6 +296,16 @@ protected:
             EXPECT_FALSE(QFile::exists(idePath(QString::fromLatin1(name)))) << name;
         }
     }
+
+    // The window started with `program` open, typed into, an interpreter chosen.
+    void startEditing(const QString& program) {
+        writeFile(program, "print 1\r\n");
+        start();
+        chooseInterpreter(QStringLiteral("/opt/zelmar"));
+        openDocument(program);
+        m_desktop.directoryChanges.clear();
+        typeText(QStringLiteral("typed"));
+    }
 };
 
 TEST_P(LineBreakInAFolder, OfTheProgramStopsTheCommandBeforeAnythingIsWritten) {
@@ -303,12 +313,7 @@ TEST_P(LineBreakInAFolder, OfTheProgramStopsTheCommandBeforeAnythingIsWritten) {
     const QString folder = QString::fromUtf8(c.folder);
     ASSERT_TRUE(QDir(m_documents.path()).mkpath(folder));
     const QString program = docPath(folder + QStringLiteral("/prog.zel"));
-    writeFile(program, "print 1\r\n");
-    start();
-    chooseInterpreter(QStringLiteral("/opt/zelmar"));
-    openDocument(program);
-    m_desktop.directoryChanges.clear();
-    typeText(QStringLiteral("typed"));
+    startEditing(program);
     (m_window.get()->*c.command)();
     expectStoppedNamingThePath(program, program);
 }
@@ -332,12 +337,7 @@ TEST_F(LineBreakInAFolder, OfTheIdeStopsZelPpBeforeAnythingIsWritten) {
     ASSERT_TRUE(QDir().mkpath(ideFolder));
     m_desktop.current = ideFolder;
     const QString program = docPath(QStringLiteral("prog.zel"));
-    writeFile(program, "print 1\r\n");
-    start();
-    chooseInterpreter(QStringLiteral("/opt/zelmar"));
-    openDocument(program);
-    m_desktop.directoryChanges.clear();
-    typeText(QStringLiteral("typed"));
+    startEditing(program);
     m_window->newUnitppClick();
     expectStoppedNamingThePath(program, QDir(ideFolder).filePath(QStringLiteral("zelpp.zel")));
     EXPECT_FALSE(QFile::exists(QDir(ideFolder).filePath(QStringLiteral("dorun-zelpp.bat"))));
